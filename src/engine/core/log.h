@@ -1,0 +1,55 @@
+#pragma once
+// Plain-text log: every line goes to stderr (unless muted) and to an in-memory capture
+// that tests and automation scripts read. Safe to call from any thread.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace log {
+
+void write(LogLevel level, std::string_view text);
+
+// Captured lines so far; index is stable for the life of the process (until clear()).
+std::size_t lineCount();
+std::vector<LogLine> linesSince(std::size_t first);
+// True when any line at or after `first` contains `text`.
+bool containsSince(std::size_t first, std::string_view text);
+void clear();
+
+// Stops echoing to stderr (tests); the capture still records.
+void setEcho(bool echo);
+// Also appends every line to this file ("" closes it).
+void setFile(const std::string& path);
+
+}  // namespace log
+
+inline void logInfo(std::string_view text) { log::write(LogLevel::Info, text); }
+inline void logWarning(std::string_view text) { log::write(LogLevel::Warning, text); }
+inline void logError(std::string_view text) { log::write(LogLevel::Error, text); }
+
+template <typename... A>
+void logInfo(fmt::format_string<A...> f, A&&... a) {
+  log::write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
+template <typename... A>
+void logWarning(fmt::format_string<A...> f, A&&... a) {
+  log::write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
+template <typename... A>
+void logError(fmt::format_string<A...> f, A&&... a) {
+  log::write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
+
+}  // namespace engine
