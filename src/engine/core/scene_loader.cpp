@@ -1,0 +1,306 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_data.h"
+#include "engine/core/type_info.h"
+
+// Scene and template files: compile (parse, look up, check everything) before anything is
+// built, so a bad file never leaves a half-loaded world.
+
+namespace engine {
+namespace {
+
+struct LoadError {
+  std::string text;
+};
+
+// What the compile knows about each file-local entity, for checking references.
+struct EntityShape {
+  std::vector<const TypeInfo*> components;
+};
+
+class CheckingResolver final : public RefResolver {
+ public:
+  explicit CheckingResolver(const std::unordered_map<std::int64_t, EntityShape>& shapes)
+      : shapes_(shapes) {}
+
+  bool resolve(const Value& data, RefTarget target, const TypeInfo* type, ObjectId& out,
+               std::string& error) const override {
+    const Value* idv = nullptr;
+    RefTarget given = RefTarget::Entity;
+    if ((idv = data.find("entity"))) {
+      given = RefTarget::Entity;
+    } else if ((idv = data.find("transform"))) {
+      given = RefTarget::Transform;
+    } else if ((idv = data.find("component"))) {
+      given = RefTarget::Component;
+    } else {
+      error = "expected {\"entity\": id}, {\"transform\": id} or {\"component\": id, \"type\": T}";
+      return false;
+    }
+    if (!idv->isInt()) return error = "reference id must be an integer", false;
+    auto it = shapes_.find(idv->asInt());
+    if (it == shapes_.end()) {
+      error = "reference to unknown entity id " + std::to_string(idv->asInt());
+      return false;
+    }
+    if (target == RefTarget::Component || given == RefTarget::Component) {
+      const TypeInfo* wanted = type;
+      if (const Value* t = data.find("type")) {
+        wanted = Registry::instance().find(t->asString());
+        if (!wanted) return error = "unknown component type '" + t->asString() + "'", false;
+        if (type && !wanted->isA(*type)) {
+          error = "'" + wanted->name + "' is not a " + type->name;
+          return false;
+        }
+      }
+      if (!wanted) return error = "a component reference needs a \"type\"", false;
+      const auto& comps = it->second.components;
+      const bool has = wanted == &typeOf<Transform>() ||
+                       std::any_of(comps.begin(), comps.end(),
+                                   [&](const TypeInfo* c) { return c->isA(*wanted); });
+      if (!has) {
+        error = "entity id " + std::to_string(idv->asInt()) + " has no " + wanted->name;
+        return false;
+      }
+    }
+    out = 1;  // any non-null id: checking only
+    return true;
+  }
+
+ private:
+  const std::unordered_map<std::int64_t, EntityShape>& shapes_;
+};
+
+class BuildResolver final : public RefResolver {
+ public:
+  explicit BuildResolver(const std::unordered_map<std::int64_t, Entity*>& entities)
+      : entities_(entities) {}
+
+  bool resolve(const Value& data, RefTarget target, const TypeInfo* type, ObjectId& out,
+               std::string& error) const override {
+    const Value* idv = data.find("entity");
+    bool isTransform = false, isComponent = false;
+    if (!idv && (idv = data.find("transform"))) isTransform = true;
+    if (!idv && (idv = data.find("component"))) isComponent = true;
+    if (!idv) return error = "bad reference", false;
+    auto it = entities_.find(idv->asInt());
+    if (it == entities_.end()) return error = "unknown entity id", false;
+    Entity* e = it->second;
+    if (target == RefTarget::Transform || (target == RefTarget::Any && isTransform)) {
+      out = e->transform().id();
+      return true;
+    }
+    if (target == RefTarget::Component || isComponent) {
+      if (const Value* t = data.find("type")) type = Registry::instance().find(t->asString());
+      Component* c = type ? e->findComponent(*type) : nullptr;
+      if (!c) return error = "missing component", false;
+      out = c->id();
+      return true;
+    }
+    out = e->id();
+    return true;
+  }
+
+ private:
+  const std::unordered_map<std::int64_t, Entity*>& entities_;
+};
+
+std::string where(const std::string& label, const Value& entity, std::int64_t id) {
+  const Value* name = entity.find("name");
+  return label + ": entity '" + (name ? name->asString() : std::string("?")) + "' (id " +
+         std::to_string(id) + ")";
+}
+
+[[noreturn]] void fail(const std::string& at, const std::string& field, const std::string& why) {
+  throw LoadError{at + (field.empty() ? "" : ": field '" + field + "'") + ": " + why};
+}
+
+template <typename V>
+V readField(const Value& e, const char* key, V fallback, const std::string& at) {
+  const Value* v = e.find(key);
+  if (!v) return fallback;
+  V out = fallback;
+  std::string err;
+  if (!FieldTraits<V>::fromValue(*v, out, RefResolver::live(), err)) fail(at, key, err);
+  return out;
+}
+
+const std::set<std::string, std::less<>> kEntityKeys = {
+    "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+    "parent", "components", "template"};
+
+}  // namespace
+
+std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::string& label,
+                                            TemplateSource& templates, std::string& error) {
+  std::string parseError;
+  auto root = Value::parse(json, &parseError);
+  if (!root) {
+    error = label + ": not valid JSON: " + parseError;
+    return nullptr;
+  }
+  const Value* list = root->isArray() ? &*root : root->find("entities");
+  if (!list || !list->isArray()) {
+    error = label + ": expected a list of entities (or {\"entities\": [...]})";
+    return nullptr;
+  }
+  try {
+    auto data = std::make_shared<SceneData>();
+    data->label = label;
+    std::unordered_map<std::int64_t, EntityShape> shapes;
+    std::map<std::int64_t, const Value*> byId;
+    std::vector<std::int64_t> fileOrder;
+    // Pass 1: ids, entity keys, component types.
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const Value& e = list->asArray()[i];
+      const Value* idv = e.find("id");
+      const std::string at0 = label + ": entity #" + std::to_string(i);
+      if (!e.isObject()) fail(at0, "", "expected an object");
+      if (!idv || !idv->isInt()) fail(at0, "id", "every entity needs an integer id");
+      const std::int64_t id = idv->asInt();
+      const std::string at = where(label, e, id);
+      if (byId.count(id)) fail(at, "id", "duplicate id");
+      for (const auto& [k, v] : e.asObject())
+        if (!kEntityKeys.count(k)) fail(at, k, "unknown entity key");
+      byId[id] = &e;
+      fileOrder.push_back(id);
+      EntityShape& shape = shapes[id];
+      if (const Value* t = e.find("template")) {
+        const SceneData* td = templates.templateData(t->asString());
+        if (!td || td->entities.empty()) fail(at, "template", "unknown template '" + t->asString() + "'");
+        for (const auto& c : td->entities.front().components) shape.components.push_back(c.type);
+      }
+      for (const Value& c : e.find("components") ? e.find("components")->asArray() : Value::Array{}) {
+        const Value* type = c.find("type");
+        if (!type || !type->isString()) fail(at, "type", "component without a type");
+        const TypeInfo* info = Registry::instance().find(type->asString());
+        if (!info) fail(at, "type", "unknown component type '" + type->asString() + "'");
+        if (!info->create) fail(at, "type", "'" + info->name + "' cannot be created");
+        if (info == &typeOf<Transform>()) fail(at, "type", "position/rotation/scale are entity keys");
+        shape.components.push_back(info);
+      }
+    }
+    // Pass 2: values, checked by writing them into scratch components.
+    CheckingResolver checker(shapes);
+    std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch;
+    for (const std::int64_t id : fileOrder) {
+      const Value& e = *byId[id];
+      const std::string at = where(label, e, id);
+      EntityData ed;
+      ed.id = id;
+      ed.name = readField<std::string>(e, "name", "Entity", at);
+      ed.tag = readField<std::string>(e, "tag", "Untagged", at);
+      ed.layer = readField<int>(e, "layer", 0, at);
+      if (ed.layer < 0 || ed.layer > 31) fail(at, "layer", "must be 0..31");
+      ed.active = readField<bool>(e, "active", true, at);
+      ed.position = readField<Vec3>(e, "position", Vec3(0), at);
+      ed.rotation = readField<Quat>(e, "rotation", Quat(1, 0, 0, 0), at);
+      ed.scale = readField<Vec3>(e, "scale", Vec3(1), at);
+      ed.parent = readField<std::int64_t>(e, "parent", -1, at);
+      if (ed.parent != -1 && !byId.count(ed.parent)) fail(at, "parent", "unknown parent id");
+      if (const Value* t = e.find("template")) {
+        ed.templ = templates.templateData(t->asString());
+        ed.templateName = t->asString();
+        ed.given = {e.has("name"), e.has("tag"), e.has("layer"), e.has("active"),
+                    e.has("position"), e.has("rotation"), e.has("scale")};
+      }
+      for (const Value& c : e.find("components") ? e.find("components")->asArray() : Value::Array{}) {
+        const TypeInfo* info = Registry::instance().find(c.find("type")->asString());
+        ComponentData cd{info, {}};
+        auto& probe = scratch[info];
+        if (!probe) probe = info->create();
+        for (const auto& [key, value] : c.asObject()) {
+          if (key == "type") continue;
+          const FieldInfo* f = info->findField(key);
+          if (!f) fail(at, key, "no such field on " + info->name);
+          if (f->isStatic) fail(at, key, "class-level fields are not scene data");
+          std::string err;
+          if (!f->set(probe.get(), value, checker, err)) fail(at, key, err);
+          cd.fields.push_back({f, value});
+        }
+        ed.components.push_back(std::move(cd));
+      }
+      data->entities.push_back(std::move(ed));
+    }
+    // Parents before children; reject cycles.
+    std::vector<EntityData> ordered;
+    std::set<std::int64_t> placed;
+    while (ordered.size() < data->entities.size()) {
+      bool progress = false;
+      for (auto& ed : data->entities) {
+        if (placed.count(ed.id) || (ed.parent != -1 && !placed.count(ed.parent))) continue;
+        placed.insert(ed.id);
+        ordered.push_back(ed);
+        progress = true;
+      }
+      if (!progress) {
+        for (auto& ed : data->entities)
+          if (!placed.count(ed.id)) fail(where(label, *byId[ed.id], ed.id), "parent", "parent cycle");
+      }
+    }
+    data->entities = std::move(ordered);
+    return data;
+  } catch (const LoadError& e) {
+    error = e.text;
+    return nullptr;
+  }
+}
+
+std::vector<Entity*> buildEntities(Runtime& rt, const SceneData& data, Transform* parent) {
+  std::unordered_map<std::int64_t, Entity*> made;
+  std::vector<Entity*> roots;
+  for (const EntityData& ed : data.entities) {
+    Entity* e = nullptr;
+    if (ed.templ) {
+      auto inner = buildEntities(rt, *ed.templ, nullptr);
+      e = inner.front();
+      const auto& g = ed.given;
+      if (g.name) e->setName(ed.name);
+      if (g.tag) e->setTag(ed.tag);
+      if (g.layer) e->setLayer(ed.layer);
+      if (g.active) e->setActive(ed.active);
+      if (g.position) e->transform().setLocalPosition(ed.position);
+      if (g.rotation) e->transform().setLocalRotation(ed.rotation);
+      if (g.scale) e->transform().setLocalScale(ed.scale);
+    } else {
+      e = &rt.createDetachedEntity(ed.name);
+      e->setTag(ed.tag);
+      e->setLayer(ed.layer);
+      e->setActive(ed.active);
+      e->transform().setLocalPosition(ed.position);
+      e->transform().setLocalRotation(ed.rotation);
+      e->transform().setLocalScale(ed.scale);
+    }
+    made[ed.id] = e;
+    Transform* p = ed.parent != -1 ? &made.at(ed.parent)->transform() : parent;
+    if (p) rt.reparent(e->transform(), p);
+    if (ed.parent == -1) roots.push_back(e);
+  }
+  // Components after all entities exist, fields after all components exist.
+  std::vector<std::pair<Component*, const ComponentData*>> assigned;
+  for (const EntityData& ed : data.entities) {
+    Entity* e = made.at(ed.id);
+    for (const ComponentData& cd : ed.components) {
+      Component* c = ed.templ ? e->findComponent(*cd.type) : nullptr;
+      if (!c || &c->type() != cd.type) c = &e->addComponent(*cd.type);
+      assigned.emplace_back(c, &cd);
+    }
+  }
+  BuildResolver resolver(made);
+  for (auto& [c, cd] : assigned) {
+    for (const FieldData& fd : cd->fields) {
+      std::string err;
+      if (!fd.field->set(c, fd.value, resolver, err))
+        logError("{}: {}: field '{}': {}", data.label, c->describeSelf(), fd.field->name, err);
+    }
+  }
+  return roots;
+}
+
+}  // namespace engine

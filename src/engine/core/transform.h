@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation and scale of an entity, relative to its parent. World values are
+// derived on demand from the chain of parents.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  Transform* parent() const { return parent_; }
+  // Re-parents; keeps the world pose when `keepWorld` (the default), else the local one.
+  void setParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // Direct child by name, or a slash path ("Panel/Button"); nullptr when absent.
+  Transform* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  Transform& root();
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
+  void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(const Vec3& p);
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
+  void setEulerAngles(const Vec3& e) { setRotation(euler(e)); }
+  void setPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+  void setForward(const Vec3& f) { setRotation(lookRotation(f, kUp)); }
+
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 transformPoint(const Vec3& local) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(const Vec3& world) const;
+
+  void translate(const Vec3& delta, bool worldSpace = false);
+  // Rotates by Euler degrees, in local space unless `worldSpace`.
+  void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void lookAt(const Vec3& worldPoint, const Vec3& up = kUp);
+
+ private:
+  friend class Runtime;
+  friend class Entity;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+};
+
+}  // namespace engine

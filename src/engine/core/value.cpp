@@ -1,0 +1,127 @@
+#include "engine/core/value.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+const std::string kEmptyString;
+const Value::Array kEmptyArray;
+const Value::Object kEmptyObject;
+
+Value fromJson(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
+    case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+      return Value(static_cast<std::int64_t>(j.get<std::uint64_t>()));
+    case nlohmann::json::value_t::number_float: return Value(j.get<double>());
+    case nlohmann::json::value_t::string: return Value(j.get<std::string>());
+    case nlohmann::json::value_t::array: {
+      Value::Array a;
+      a.reserve(j.size());
+      for (const auto& e : j) a.push_back(fromJson(e));
+      return Value(std::move(a));
+    }
+    case nlohmann::json::value_t::object: {
+      Value::Object o;
+      for (auto it = j.begin(); it != j.end(); ++it) o.emplace(it.key(), fromJson(it.value()));
+      return Value(std::move(o));
+    }
+    default: return Value();
+  }
+}
+
+nlohmann::json toJson(const Value& v) {
+  if (v.isBool()) return v.asBool();
+  if (v.isInt()) return v.asInt();
+  if (v.isNumber()) return v.asDouble();
+  if (v.isString()) return v.asString();
+  if (v.isArray()) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const auto& e : v.asArray()) a.push_back(toJson(e));
+    return a;
+  }
+  if (v.isObject()) {
+    nlohmann::json o = nlohmann::json::object();
+    for (const auto& [k, e] : v.asObject()) o[k] = toJson(e);
+    return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Value::asBool() const {
+  if (auto* b = std::get_if<bool>(&v_)) return *b;
+  if (isNumber()) return asDouble() != 0;
+  return false;
+}
+
+std::int64_t Value::asInt() const {
+  if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
+  if (auto* d = std::get_if<double>(&v_)) return static_cast<std::int64_t>(std::trunc(*d));
+  if (auto* b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
+  return 0;
+}
+
+double Value::asDouble() const {
+  if (auto* d = std::get_if<double>(&v_)) return *d;
+  if (auto* i = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*i);
+  if (auto* b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
+  return 0;
+}
+
+const std::string& Value::asString() const {
+  auto* s = std::get_if<std::string>(&v_);
+  return s ? *s : kEmptyString;
+}
+const Value::Array& Value::asArray() const {
+  auto* a = std::get_if<Array>(&v_);
+  return a ? *a : kEmptyArray;
+}
+const Value::Object& Value::asObject() const {
+  auto* o = std::get_if<Object>(&v_);
+  return o ? *o : kEmptyObject;
+}
+Value::Array& Value::array() {
+  if (!isArray()) v_ = Array{};
+  return std::get<Array>(v_);
+}
+Value::Object& Value::object() {
+  if (!isObject()) v_ = Object{};
+  return std::get<Object>(v_);
+}
+
+const Value* Value::find(std::string_view key) const {
+  auto* o = std::get_if<Object>(&v_);
+  if (!o) return nullptr;
+  auto it = o->find(key);
+  return it == o->end() ? nullptr : &it->second;
+}
+
+std::size_t Value::size() const {
+  if (auto* a = std::get_if<Array>(&v_)) return a->size();
+  if (auto* o = std::get_if<Object>(&v_)) return o->size();
+  return 0;
+}
+
+std::string Value::dump() const { return toJson(*this).dump(); }
+
+std::optional<Value> Value::parse(std::string_view text, std::string* error) {
+  try {
+    return fromJson(nlohmann::json::parse(text.begin(), text.end()));
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+bool Value::operator==(const Value& o) const {
+  if (isNumber() && o.isNumber()) return asDouble() == o.asDouble();
+  return v_ == o.v_;
+}
+
+}  // namespace engine

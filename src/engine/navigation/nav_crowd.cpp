@@ -1,0 +1,295 @@
+#include "engine/navigation/nav_crowd.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_query_defaults.h"
+
+namespace engine {
+namespace {
+
+constexpr float kSameTarget = 0.01f;  // metres; re-asking for the same goal keeps the path
+
+void freeCrowd(dtCrowd* c) { dtFreeCrowd(c); }
+
+Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
+
+}  // namespace
+
+NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
+    : mesh_(mesh.detour()),
+      crowd_(nullptr, freeCrowd),
+      slots_(static_cast<std::size_t>(std::max(1, maxAgents))),
+      maxAgentRadius_(maxAgentRadius) {
+  if (!mesh_ || mesh.empty()) return;
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), freeCrowd);
+  if (!crowd || !crowd->init(static_cast<int>(slots_.size()), maxAgentRadius, mesh_.get())) {
+    logError("navigation: could not set up a crowd of {} agents", slots_.size());
+    return;
+  }
+  crowd->getEditableFilter(0)->setIncludeFlags(nav::kWalkableFlag);
+  // Mid-quality velocity sampling: smooth enough around each other, cheap enough for a
+  // herd every frame.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  crowd_ = std::move(crowd);
+}
+
+NavCrowd::~NavCrowd() = default;
+
+int NavCrowd::slotOf(NavAgentId id) const {
+  if (!crowd_ || id.slot < 0 || id.slot >= static_cast<int>(slots_.size())) return -1;
+  const Slot& s = slots_[static_cast<std::size_t>(id.slot)];
+  return s.used && s.generation == id.generation ? id.slot : -1;
+}
+
+bool NavCrowd::contains(NavAgentId id) const { return slotOf(id) >= 0; }
+
+void NavCrowd::applyParams(int slot) {
+  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(s.params.radius, 0.0f, maxAgentRadius_);
+  p.height = std::max(s.params.height, 0.01f);
+  p.maxAcceleration = std::max(s.params.acceleration, 0.0f);
+  // Stopping and braking use a zero top speed so the path corridor survives.
+  p.maxSpeed = s.stopped || s.holding ? 0.0f : std::max(s.params.speed, 0.0f);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  crowd_->updateAgentParameters(slot, &p);
+}
+
+NavAgentId NavCrowd::addAgent(const Vec3& position, const NavAgentParams& params) {
+  if (!crowd_) return {};
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(params.radius, 0.0f, maxAgentRadius_);
+  p.height = std::max(params.height, 0.01f);
+  const int slot = crowd_->addAgent(&position.x, &p);
+  if (slot < 0) {
+    logError("navigation: crowd is full ({} agents)", slots_.size());
+    return {};
+  }
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const std::uint32_t generation = s.generation + 1;
+  s = Slot{};
+  s.generation = generation;
+  s.used = true;
+  s.params = params;
+  applyParams(slot);
+  ++agentCount_;
+  return {slot, generation};
+}
+
+void NavCrowd::removeAgent(NavAgentId id) {
+  const int slot = slotOf(id);
+  if (slot < 0) return;
+  crowd_->removeAgent(slot);
+  slots_[static_cast<std::size_t>(slot)].used = false;
+  --agentCount_;
+}
+
+void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
+  const int slot = slotOf(id);
+  if (slot < 0) return;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (s.params == params) return;
+  s.params = params;
+  applyParams(slot);
+}
+
+NavAgentParams NavCrowd::params(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot < 0 ? NavAgentParams{} : slots_[static_cast<std::size_t>(slot)].params;
+}
+
+void NavCrowd::requestPath(int slot) {
+  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
+  dtPolyRef ref = 0;
+  Vec3 onMesh(0.0f);
+  query->findNearestPoly(&s.destination.x, &nav::kSnapHalfExtents.x, crowd_->getFilter(0), &ref,
+                         &onMesh.x);
+  if (ref) crowd_->requestMoveTarget(slot, ref, &onMesh.x);
+}
+
+bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
+  const int slot = slotOf(id);
+  if (slot < 0) return false;
+  dtPolyRef ref = 0;
+  Vec3 onMesh(0.0f);
+  crowd_->getNavMeshQuery()->findNearestPoly(&target.x, &nav::kSnapHalfExtents.x,
+                                             crowd_->getFilter(0), &ref, &onMesh.x);
+  if (!ref) return false;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const unsigned char state = crowd_->getAgent(slot)->targetState;
+  const bool planned = state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
+  // Goals re-sent every frame must not restart planning every frame.
+  if (s.hasDestination && planned && glm::distance(s.destination, onMesh) < kSameTarget) {
+    return true;
+  }
+  s.hasDestination = true;
+  s.destination = onMesh;
+  if (s.holding) {
+    s.holding = false;
+    applyParams(slot);
+  }
+  crowd_->requestMoveTarget(slot, ref, &onMesh.x);
+  return true;
+}
+
+std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
+  const int slot = slotOf(id);
+  if (slot < 0 || !slots_[static_cast<std::size_t>(slot)].hasDestination) return std::nullopt;
+  return slots_[static_cast<std::size_t>(slot)].destination;
+}
+
+void NavCrowd::setStopped(NavAgentId id, bool stopped) {
+  const int slot = slotOf(id);
+  if (slot < 0) return;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (s.stopped == stopped) return;
+  s.stopped = stopped;
+  applyParams(slot);
+  if (stopped) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
+    std::fill(std::begin(ag->vel), std::end(ag->vel), 0.0f);
+    std::fill(std::begin(ag->nvel), std::end(ag->nvel), 0.0f);
+    std::fill(std::begin(ag->dvel), std::end(ag->dvel), 0.0f);
+  }
+}
+
+bool NavCrowd::isStopped(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot >= 0 && slots_[static_cast<std::size_t>(slot)].stopped;
+}
+
+void NavCrowd::resetPath(NavAgentId id) {
+  const int slot = slotOf(id);
+  if (slot < 0) return;
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  s.hasDestination = false;
+  if (s.holding) {
+    s.holding = false;
+    applyParams(slot);
+  }
+  crowd_->resetMoveTarget(slot);
+}
+
+bool NavCrowd::warp(NavAgentId id, const Vec3& position) {
+  const int slot = slotOf(id);
+  if (slot < 0) return false;
+  dtPolyRef ref = 0;
+  Vec3 onMesh(0.0f);
+  crowd_->getNavMeshQuery()->findNearestPoly(&position.x, crowd_->getQueryHalfExtents(),
+                                             crowd_->getFilter(0), &ref, &onMesh.x);
+  if (!ref) return false;
+  // Detour has no warp: reset the agent in place the way adding it would.
+  dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
+  ag->corridor.reset(ref, &onMesh.x);
+  ag->boundary.reset();
+  ag->partial = false;
+  ag->topologyOptTime = 0;
+  ag->targetReplanTime = 0;
+  ag->nneis = 0;
+  ag->ncorners = 0;
+  std::copy(&onMesh.x, &onMesh.x + 3, ag->npos);
+  std::fill(std::begin(ag->vel), std::end(ag->vel), 0.0f);
+  std::fill(std::begin(ag->nvel), std::end(ag->nvel), 0.0f);
+  std::fill(std::begin(ag->dvel), std::end(ag->dvel), 0.0f);
+  std::fill(std::begin(ag->disp), std::end(ag->disp), 0.0f);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
+  if (slots_[static_cast<std::size_t>(slot)].hasDestination) requestPath(slot);
+  return true;
+}
+
+Vec3 NavCrowd::position(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot < 0 ? Vec3(0.0f) : toVec(crowd_->getAgent(slot)->npos);
+}
+
+Vec3 NavCrowd::velocity(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot < 0 ? Vec3(0.0f) : toVec(crowd_->getAgent(slot)->vel);
+}
+
+float NavCrowd::remainingAlongPath(int slot) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(slot);
+  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) {
+    return glm::distance(toVec(ag->npos), s.destination);
+  }
+  float sum = 0;
+  Vec3 at = toVec(ag->npos);
+  for (int i = 0; i < ag->ncorners; ++i) {
+    const Vec3 corner = toVec(&ag->cornerVerts[3 * i]);
+    sum += glm::distance(at, corner);
+    at = corner;
+  }
+  // The crowd looks only a few corners ahead; beyond them count the straight line.
+  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    sum += glm::distance(at, s.destination);
+  }
+  return sum;
+}
+
+float NavCrowd::remainingDistance(NavAgentId id) const {
+  const int slot = slotOf(id);
+  if (slot < 0 || !slots_[static_cast<std::size_t>(slot)].hasDestination) return 0.0f;
+  return remainingAlongPath(slot);
+}
+
+bool NavCrowd::pathPending(NavAgentId id) const {
+  const int slot = slotOf(id);
+  if (slot < 0) return false;
+  const unsigned char state = crowd_->getAgent(slot)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavCrowd::hasPath(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot >= 0 && slots_[static_cast<std::size_t>(slot)].hasDestination &&
+         crowd_->getAgent(slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavCrowd::isOnMesh(NavAgentId id) const {
+  const int slot = slotOf(id);
+  return slot >= 0 && crowd_->getAgent(slot)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavCrowd::update(float dt) {
+  if (!crowd_ || !(dt > 0)) return;
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    Slot& s = slots_[static_cast<std::size_t>(i)];
+    if (!s.used || s.stopped) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    bool hold = false;
+    if (s.hasDestination && s.params.stoppingDistance > 0 &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+      hold = remainingAlongPath(i) <= s.params.stoppingDistance;
+    }
+    if (hold != s.holding) {
+      s.holding = hold;
+      applyParams(i);
+    }
+  }
+  crowd_->update(dt, nullptr);
+}
+
+}  // namespace engine

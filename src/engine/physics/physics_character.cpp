@@ -1,0 +1,323 @@
+// Character bodies: upright kinematic capsules that move by collide-and-slide. A move is
+// three passes of swept capsules — up by the step offset, across, then down by the step
+// again — so low ledges are climbed and the body stays on the ground when walking down
+// slopes. Surfaces steeper than the slope limit act as walls when walking and as slides
+// when falling; a step that ends on such a surface is undone.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+using physics_detail::Body;
+using physics_detail::CharacterState;
+using physics_detail::toBt;
+using physics_detail::toVec;
+
+namespace {
+
+constexpr int kMaxSlides = 4;
+constexpr int kMaxRecoveries = 4;
+constexpr btScalar kMinMove = 1e-5f;
+constexpr btScalar kDegToRad = 3.14159265358979f / 180.0f;
+
+bool blocks(const btCollisionObject* object, const btCollisionObject* self,
+            const btBroadphaseProxy* proxy, std::uint32_t mask) {
+  return object != self && object->hasContactResponse() &&
+         (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+                std::uint32_t mask)
+      : ClosestConvexResultCallback(from, to), self_(self), mask_(mask), dir_(to - from) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
+                  mask_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool inWorld) override {
+    const btVector3 normal =
+        inWorld ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                      result.m_hitNormalLocal;
+    // Surfaces we are moving away from, or along, do not stop the move.
+    if (normal.dot(dir_) >= 0) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, true);
+  }
+
+  const btCollisionObject* self_;
+  std::uint32_t mask_;
+  btVector3 dir_;
+};
+
+// Finds the deepest penetration of the capsule into anything solid.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+  PenetrationCallback(const btCollisionObject* self, std::uint32_t mask)
+      : self_(self), mask_(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
+                  mask_);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar depth = -cp.getDistance();
+    if (depth > depth_) {
+      depth_ = depth;
+      push_ = a->getCollisionObject() == self_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    }
+    return 0;
+  }
+
+  const btCollisionObject* self_;
+  std::uint32_t mask_;
+  btScalar depth_ = 0;
+  btVector3 push_{0, 0, 0};
+};
+
+enum class Pass { Up, Side, Down };
+
+struct SweepHit {
+  bool hit = false;
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};
+};
+
+class Mover {
+ public:
+  Mover(btCollisionWorld& world, Body& body, std::uint32_t mask)
+      : world_(world),
+        object_(*body.object),
+        shape_(static_cast<const btConvexShape*>(body.shape.shape.get())),
+        ch_(*body.character),
+        mask_(mask),
+        minGroundY_(std::cos(std::clamp(ch_.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {}
+
+  std::uint32_t flags = kCollidedNone;
+  bool grounded = false;
+
+  void recover(btVector3& c) {
+    for (int i = 0; i < kMaxRecoveries; ++i) {
+      place(c);
+      PenetrationCallback callback(&object_, mask_);
+      world_.contactTest(&object_, callback);
+      if (callback.depth_ <= kMinMove) return;
+      c += callback.push_ * (callback.depth_ + ch_.skinWidth * 0.5f);
+    }
+  }
+
+  // One try at the whole move from `c`; returns true when it stepped up onto ground too
+  // steep to stand on, which the caller undoes by moving again without the step.
+  bool attempt(btVector3& c, const btVector3& delta, bool wasGrounded, bool useStep) {
+    flags = kCollidedNone;
+    grounded = false;
+    const btScalar startY = c.y();
+    const btVector3 across(delta.x(), 0, delta.z());
+    const btScalar rise = std::max<btScalar>(delta.y(), 0);
+    const btScalar fall = std::max<btScalar>(-delta.y(), 0);
+    const btScalar step = useStep && across.length2() > kMinMove * kMinMove ? ch_.stepOffset : 0;
+
+    btScalar stepped = 0;
+    if (step + rise > 0) {
+      const btScalar y0 = c.y();
+      slide(c, btVector3(0, step + rise, 0), Pass::Up);
+      stepped = std::max<btScalar>(0, c.y() - y0 - rise);
+    }
+    slide(c, across, Pass::Side);
+
+    const btScalar down = stepped + fall;
+    const btScalar snap = wasGrounded && delta.y() <= 0 ? ch_.stepOffset : 0;
+    if (down + snap > 0) {
+      const btScalar reach = down + snap;
+      const SweepHit hit = sweep(c, c - btVector3(0, reach, 0));
+      if (hit.hit && walkable(hit.normal)) {
+        c.setY(c.y() - std::max<btScalar>(0, hit.fraction * reach - ch_.skinWidth));
+        touch(Pass::Down, hit.normal);
+      } else if (down > 0) {
+        slide(c, btVector3(0, -down, 0), Pass::Down);
+      }
+    }
+    return step > 0 && !grounded && c.y() > startY + kMinMove;
+  }
+
+  void place(const btVector3& c) {
+    btTransform t = object_.getWorldTransform();
+    t.setOrigin(c);
+    object_.setWorldTransform(t);
+  }
+
+ private:
+  bool walkable(const btVector3& n) const { return n.y() >= minGroundY_; }
+
+  void touch(Pass pass, const btVector3& normal) {
+    switch (pass) {
+      case Pass::Up: flags |= kCollidedAbove; break;
+      case Pass::Side: flags |= kCollidedSides; break;
+      case Pass::Down:
+        flags |= kCollidedBelow;
+        if (walkable(normal)) grounded = true;
+        break;
+    }
+  }
+
+  SweepHit sweep(const btVector3& from, const btVector3& to) const {
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    SweepCallback callback(from, to, &object_, mask_);
+    world_.convexSweepTest(shape_, a, b, callback);
+    SweepHit hit;
+    if (callback.hasHit()) {
+      hit.hit = true;
+      hit.fraction = callback.m_closestHitFraction;
+      hit.normal = callback.m_hitNormalWorld.safeNormalize();
+    }
+    return hit;
+  }
+
+  void slide(btVector3& c, const btVector3& motion, Pass pass) {
+    btVector3 remaining = motion;
+    btVector3 lastNormal(0, 0, 0);
+    for (int i = 0; i < kMaxSlides; ++i) {
+      const btScalar length = remaining.length();
+      if (length < kMinMove) return;
+      const btVector3 dir = remaining / length;
+      const SweepHit hit = sweep(c, c + remaining);
+      if (!hit.hit) {
+        c += remaining;
+        return;
+      }
+      const btScalar advance = std::max<btScalar>(0, hit.fraction * length - ch_.skinWidth);
+      c += dir * advance;
+      touch(pass, hit.normal);
+      // Ceilings end a rise; ground that can be stood on ends a fall.
+      if (pass == Pass::Up || (pass == Pass::Down && walkable(hit.normal))) return;
+      btVector3 n = hit.normal;
+      if (pass == Pass::Side && !walkable(n)) {
+        n.setY(0);  // too steep to climb: treat as an upright wall
+        if (n.length2() < kMinMove) return;
+        n.normalize();
+      }
+      const btVector3 rest = dir * (length - advance);
+      btVector3 next = rest - n * rest.dot(n);
+      if (i > 0 && next.dot(lastNormal) < 0) {
+        // Wedged between two surfaces: only the crease between them is open.
+        btVector3 crease = lastNormal.cross(n);
+        if (crease.length2() < kMinMove) return;
+        crease.normalize();
+        next = crease * rest.dot(crease);
+      }
+      if (next.dot(motion) <= 0) return;  // never slide back against the wish
+      lastNormal = n;
+      remaining = next;
+    }
+  }
+
+  btCollisionWorld& world_;
+  btRigidBody& object_;
+  const btConvexShape* shape_;
+  CharacterState& ch_;
+  std::uint32_t mask_;
+  btScalar minGroundY_;
+};
+
+CharacterState* characterOf(Body* body) { return body ? body->character.get() : nullptr; }
+
+}  // namespace
+
+BodyId PhysicsWorld::createCharacter(const CharacterDesc& desc) {
+  BodyDesc body;
+  body.shape = CapsuleShape{desc.radius, desc.height};
+  body.type = BodyType::Kinematic;
+  body.position = desc.position;
+  body.center = desc.center;
+  body.layer = desc.layer;
+  body.user = desc.user;
+  const BodyId id = createBody(body);
+  Body* created = impl_->find(id);
+  if (!created) return id;
+  auto state = std::make_unique<CharacterState>();
+  state->radius = desc.radius;
+  state->height = desc.height;
+  state->center = desc.center;
+  state->stepOffset = std::max(0.0f, desc.stepOffset);
+  state->slopeLimit = std::clamp(desc.slopeLimit, 0.0f, 90.0f);
+  state->skinWidth = std::max(0.001f, desc.skinWidth);
+  created->character = std::move(state);
+  return id;
+}
+
+void PhysicsWorld::setCharacterShape(BodyId id, float radius, float height, const Vec3& center) {
+  Body* body = impl_->find(id);
+  CharacterState* ch = characterOf(body);
+  if (!ch || (ch->radius == radius && ch->height == height && ch->center == center)) return;
+  const Vec3 feet = position(id);
+  const btVector3 shift = toBt(center - ch->center);
+  impl_->world.removeRigidBody(body->object.get());
+  body->shape.shape = physics_detail::makeCapsule(radius, height);
+  body->shape.offset = toBt(center);
+  body->center = center;
+  body->object->setCollisionShape(body->shape.shape.get());
+  btTransform t = body->object->getWorldTransform();
+  t.setOrigin(toBt(feet + center));
+  body->object->setWorldTransform(t);
+  // A new centre is not motion: shift the step's start too so no velocity is implied.
+  btTransform start = body->object->getInterpolationWorldTransform();
+  start.setOrigin(start.getOrigin() + shift);
+  body->object->setInterpolationWorldTransform(start);
+  impl_->insert(*body);
+  ch->radius = radius;
+  ch->height = height;
+  ch->center = center;
+}
+
+void PhysicsWorld::setCharacterLimits(BodyId id, float stepOffset, float slopeLimitDegrees) {
+  CharacterState* ch = characterOf(impl_->find(id));
+  if (!ch) return;
+  ch->stepOffset = std::max(0.0f, stepOffset);
+  ch->slopeLimit = std::clamp(slopeLimitDegrees, 0.0f, 90.0f);
+}
+
+std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float deltaTime) {
+  Body* body = impl_->find(id);
+  CharacterState* ch = characterOf(body);
+  if (!ch) return kCollidedNone;
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
+    return kCollidedNone;
+  }
+  Mover mover(impl_->world, *body, impl_->layerMasks[body->layer]);
+  const btVector3 start = body->object->getWorldTransform().getOrigin();
+  btVector3 c = start;
+  mover.recover(c);
+  const btVector3 recovered = c;
+  const bool wasGrounded = ch->grounded;
+  if (mover.attempt(c, toBt(delta), wasGrounded, wasGrounded)) {
+    c = recovered;
+    mover.attempt(c, toBt(delta), wasGrounded, false);
+  }
+  mover.place(c);
+  impl_->world.updateSingleAabb(body->object.get());
+  ch->grounded = mover.grounded;
+  ch->velocity = deltaTime > 0 ? toVec(c - start) / deltaTime : Vec3(0.0f);
+  return mover.flags;
+}
+
+bool PhysicsWorld::isGrounded(BodyId id) const {
+  const CharacterState* ch = characterOf(impl_->find(id));
+  return ch && ch->grounded;
+}
+
+Vec3 PhysicsWorld::characterVelocity(BodyId id) const {
+  const CharacterState* ch = characterOf(impl_->find(id));
+  return ch ? ch->velocity : Vec3(0.0f);
+}
+
+}  // namespace engine

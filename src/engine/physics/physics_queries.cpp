@@ -1,0 +1,109 @@
+// Ray and sphere queries against the world, filtered by layer mask and trigger flag.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+using physics_detail::Body;
+using physics_detail::toBt;
+using physics_detail::toVec;
+
+namespace {
+
+// Bullet needs an end point; "infinite" rays stop here, far past any scene we build.
+constexpr float kLongestRay = 10000.0f;
+
+bool passes(const btBroadphaseProxy* proxy, std::uint32_t mask, bool includeTriggers) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!includeTriggers && !object->hasContactResponse()) return false;
+  return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return passes(proxy, mask_, triggers_);
+  }
+  std::uint32_t mask_;
+  bool triggers_;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const PhysicsWorld::Impl& impl, const btCollisionObject* self,
+                  std::uint32_t mask, bool triggers, std::vector<std::uint64_t>& out)
+      : impl_(impl), self_(self), mask_(mask), triggers_(triggers), out_(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return passes(proxy, mask_, triggers_);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0) return 0;  // near but not touching
+    const btCollisionObject* other =
+        a->getCollisionObject() == self_ ? b->getCollisionObject() : a->getCollisionObject();
+    const Body* body = impl_.bodyOf(other);
+    if (body && std::find(out_.begin(), out_.end(), body->user) == out_.end()) {
+      out_.push_back(body->user);
+    }
+    return 0;
+  }
+
+  const PhysicsWorld::Impl& impl_;
+  const btCollisionObject* self_;
+  std::uint32_t mask_;
+  bool triggers_;
+  std::vector<std::uint64_t>& out_;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool includeTriggers) const {
+  const Vec3 dir = engine::normalize(direction);
+  if (dir == Vec3(0.0f) || !(maxDistance > 0) || layerMask == 0) return std::nullopt;
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * length);
+  RayCallback callback(from, to, layerMask, includeTriggers);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  const Body* body = impl_->bodyOf(callback.m_collisionObject);
+  if (!body) return std::nullopt;
+  RaycastHit hit;
+  hit.point = toVec(callback.m_hitPointWorld);
+  hit.normal = engine::normalize(toVec(callback.m_hitNormalWorld));
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.body = impl_->idOf(static_cast<std::uint32_t>(callback.m_collisionObject->getUserIndex()));
+  hit.user = body->user;
+  return hit;
+}
+
+void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                                 std::vector<std::uint64_t>& out, bool includeTriggers) const {
+  out.clear();
+  if (!(radius > 0) || layerMask == 0) return;
+  impl_->querySphere->setUnscaledRadius(radius);
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(toBt(center));
+  impl_->queryObject->setWorldTransform(t);
+  OverlapCallback callback(*impl_, impl_->queryObject.get(), layerMask, includeTriggers, out);
+  impl_->world.contactTest(impl_->queryObject.get(), callback);
+}
+
+std::vector<std::uint64_t> PhysicsWorld::overlapSphere(const Vec3& center, float radius,
+                                                       std::uint32_t layerMask,
+                                                       bool includeTriggers) const {
+  std::vector<std::uint64_t> out;
+  overlapSphere(center, radius, layerMask, out, includeTriggers);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// The physics world's private state, shared by the files that implement PhysicsWorld.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/physics_shapes.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace physics_detail {
+
+struct CharacterState {
+  float radius = 0.5f;
+  float height = 2.0f;
+  Vec3 center{0.0f, 1.0f, 0.0f};
+  float stepOffset = 0.3f;
+  float slopeLimit = 45.0f;
+  float skinWidth = 0.01f;
+  bool grounded = false;
+  Vec3 velocity{0.0f};
+};
+
+struct Body {
+  ShapeHolder shape;
+  std::unique_ptr<btRigidBody> object;
+  BodyType type = BodyType::Static;
+  int layer = 0;
+  bool trigger = false;
+  bool useGravity = true;
+  float mass = 1.0f;
+  std::uint64_t user = 0;
+  Vec3 center{0.0f};
+  // Velocities as the current step began, so contact events report approach speeds.
+  btVector3 stepLinearVelocity{0, 0, 0};
+  btVector3 stepAngularVelocity{0, 0, 0};
+  std::unique_ptr<CharacterState> character;
+};
+
+struct Slot {
+  std::unique_ptr<Body> body;
+  std::uint32_t generation = 1;
+};
+
+// A touching pair found after a step; key orders the pair by slot index.
+struct Touch {
+  std::uint64_t key = 0;
+  std::uint32_t a = 0, b = 0;  // slot indices in Bullet's order (normal points b → a)
+  bool trigger = false;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+  btVector3 relativeVelocity{0, 0, 0};
+};
+
+inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  physics_detail::Body* find(BodyId id) const;
+  physics_detail::Body* bodyOf(const btCollisionObject* object) const;
+  BodyId idOf(std::uint32_t index) const;
+
+  // Re-inserts a body so Bullet picks up a new shape, type or filter.
+  void reinsert(physics_detail::Body& body);
+  void insert(physics_detail::Body& body);
+  void applyType(physics_detail::Body& body);
+  void applyGravity(physics_detail::Body& body);
+  btTransform shapeTransform(const physics_detail::Body& body, const Vec3& position,
+                             const Quat& rotation) const;
+
+  // Contacts (physics_contacts.cpp).
+  void recordStepVelocities();
+  void collectEvents();
+  void forgetPairs(std::uint32_t index);
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  btVector3 gravity{0, -9.81f, 0};
+  std::array<std::uint32_t, kLayerCount> layerMasks;
+  std::vector<physics_detail::Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t liveBodies = 0;
+
+  std::vector<physics_detail::Touch> touches;      // this step, sorted by key
+  std::vector<physics_detail::Touch> lastTouches;  // previous step, sorted by key
+  std::vector<ContactEvent> events;
+
+  // Reused by overlapSphere so queries allocate nothing.
+  std::unique_ptr<btSphereShape> querySphere;
+  std::unique_ptr<btCollisionObject> queryObject;
+};
+
+}  // namespace engine

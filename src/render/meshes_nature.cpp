@@ -1,0 +1,170 @@
+// Trees, cacti, shrubs, rocks and grass: one part each, varied by seed.
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "render/meshes.h"
+
+namespace render::meshes {
+namespace {
+
+engine::Vec3 onCircle(float radius, float angle, float y = 0.0f) {
+  return {std::cos(angle) * radius, y, std::sin(angle) * radius};
+}
+
+}  // namespace
+
+ModelData broadleafTree(std::uint32_t seed) {
+  ModelData model;
+  model.name = "tree_broadleaf";
+  MeshBuilder b(model.addPart("body").mesh, seed + 11);
+  ShapeRandom& r = b.random();
+  float height = r.range(3.2f, 4.6f);
+  float trunk = r.range(0.16f, 0.24f);
+  b.setShadeJitter(0.06f);
+  b.setColor(rgb(0x6b4a2f));
+  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, 7);
+  for (int i = 0; i < 2; ++i) {
+    float a = r.range(0.0f, glm::two_pi<float>());
+    b.cylinder({0, height * 0.42f, 0}, onCircle(0.75f, a, height * 0.66f), trunk * 0.45f,
+               trunk * 0.2f, 5);
+  }
+  float crown = r.range(1.2f, 1.6f);
+  engine::Vec3 center(0, height * 0.72f + crown * 0.3f, 0);
+  const Rgba greens[] = {rgb(0x3f7a2c), rgb(0x4d8a32), rgb(0x356b27), rgb(0x5a9436)};
+  b.setShadeJitter(0.08f);
+  b.setColor(greens[r.next() % 4]);
+  b.icosphere(center, engine::Vec3(crown, crown * 0.85f, crown), 1, 0.16f);
+  for (int i = 0; i < 3; ++i) {
+    float a = r.range(0.0f, glm::two_pi<float>()) ;
+    float s = crown * r.range(0.55f, 0.75f);
+    b.setColor(greens[r.next() % 4]);
+    b.icosphere(center + onCircle(crown * 0.75f, a, r.range(-0.5f, 0.35f) * crown),
+                engine::Vec3(s, s * 0.85f, s), 1, 0.18f);
+  }
+  return model;
+}
+
+ModelData conifer(std::uint32_t seed, bool snowy) {
+  ModelData model;
+  model.name = snowy ? "tree_conifer_snow" : "tree_conifer";
+  MeshBuilder b(model.addPart("body").mesh, seed + 23);
+  ShapeRandom& r = b.random();
+  float height = r.range(5.0f, 7.5f);
+  b.setShadeJitter(0.05f);
+  b.setColor(rgb(0x5a3d28));
+  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, 6);
+  const int tiers = 4;
+  float base = height * 0.16f;
+  float radius = r.range(1.7f, 2.1f);
+  Rgba needles = snowy ? rgb(0x2f5a3a) : (r.next() % 2 ? rgb(0x2e6b34) : rgb(0x3a7a3c));
+  Rgba snow = rgb(0xf2f6fa);
+  for (int i = 0; i < tiers; ++i) {
+    float tierHeight = (height - base) * (i == tiers - 1 ? 0.42f : 0.36f);
+    float apex = base + tierHeight;
+    float split = snowy ? 0.5f : 0.0f;
+    b.setColor(scaled(needles, 1.0f + 0.06f * static_cast<float>(i)));
+    if (snowy) {
+      // Needles below, a snow cap on the upper half of every tier.
+      engine::Vec3 mid(0, base + tierHeight * split, 0);
+      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), 9);
+      b.setColor(snow);
+      b.cylinder(mid + engine::Vec3(0, -0.04f, 0), {0, apex, 0}, radius * (1.0f - split) + 0.05f,
+                 0.0f, 9);
+    } else {
+      b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, 9);
+    }
+    base += tierHeight * 0.62f;
+    radius *= 0.74f;
+  }
+  return model;
+}
+
+ModelData cactus(std::uint32_t seed) {
+  ModelData model;
+  model.name = "cactus";
+  MeshBuilder b(model.addPart("body").mesh, seed + 37);
+  ShapeRandom& r = b.random();
+  float height = r.range(2.2f, 3.2f);
+  const float radius = 0.22f;
+  b.setShadeJitter(0.07f);
+  b.setColor(rgb(0x4e7d3a));
+  b.cylinder({0, 0, 0}, {0, height, 0}, radius, radius * 0.92f, 8);
+  b.ellipsoid({0, height, 0}, engine::Vec3(radius * 0.92f, radius * 0.7f, radius * 0.92f), 8, 4);
+  int arms = 1 + static_cast<int>(r.next() % 2);
+  float side = r.next() % 2 ? 1.0f : -1.0f;
+  for (int i = 0; i < arms; ++i, side = -side) {
+    float y = r.range(0.9f, 1.6f);
+    float out = r.range(0.45f, 0.6f);
+    float up = r.range(0.6f, 1.0f);
+    float arm = 0.14f;
+    float yaw = r.range(-0.5f, 0.5f);
+    engine::Vec3 dir(std::cos(yaw) * side, 0, std::sin(yaw));
+    engine::Vec3 elbow = engine::Vec3(0, y, 0) + dir * out;
+    b.cylinder({0, y, 0}, elbow, arm, arm, 7);
+    b.ellipsoid(elbow, engine::Vec3(arm), 7, 4);
+    b.cylinder(elbow, elbow + engine::Vec3(0, up, 0), arm, arm * 0.9f, 7);
+    b.ellipsoid(elbow + engine::Vec3(0, up, 0), engine::Vec3(arm * 0.9f, arm * 0.7f, arm * 0.9f),
+                7, 3);
+  }
+  return model;
+}
+
+ModelData dryShrub(std::uint32_t seed) {
+  ModelData model;
+  model.name = "shrub_dry";
+  MeshBuilder b(model.addPart("body").mesh, seed + 41);
+  ShapeRandom& r = b.random();
+  int twigs = 6 + static_cast<int>(r.next() % 4);
+  b.setShadeJitter(0.08f);
+  for (int i = 0; i < twigs; ++i) {
+    float a = r.range(0.0f, glm::two_pi<float>());
+    float length = r.range(0.5f, 0.9f);
+    float lean = r.range(0.35f, 0.8f);
+    engine::Vec3 tip = onCircle(length * lean, a, length * (1.0f - lean * 0.5f));
+    b.setColor(rgb(0x8a6b48));
+    b.cylinder(onCircle(0.04f, a), tip, 0.025f, 0.006f, 4, false);
+    if (i % 2 == 0) {
+      b.setColor(r.next() % 2 ? rgb(0x9b8a5a) : rgb(0xa89060));
+      float s = r.range(0.1f, 0.18f);
+      b.icosphere(tip * 0.8f, engine::Vec3(s, s * 0.8f, s), 0, 0.2f);
+    }
+  }
+  return model;
+}
+
+ModelData rock(std::uint32_t seed) {
+  ModelData model;
+  model.name = "rock";
+  MeshBuilder b(model.addPart("body").mesh, seed + 53);
+  ShapeRandom& r = b.random();
+  float s = r.range(0.6f, 1.2f);
+  engine::Vec3 radii = engine::Vec3(r.range(0.85f, 1.15f), r.range(0.55f, 0.75f), r.range(0.7f, 1.0f)) * s;
+  b.setShadeJitter(0.1f);
+  b.setColor(rgb(0x8d8c88));
+  // Sunk a third into the ground, as boulders are.
+  b.icosphere({0, radii.y * 0.45f, 0}, radii, 1, 0.22f);
+  return model;
+}
+
+ModelData grassTuft(std::uint32_t seed) {
+  ModelData model;
+  model.name = "grass_tuft";
+  model.castsShadow = false;
+  MeshBuilder b(model.addPart("body").mesh, seed + 67);
+  ShapeRandom& r = b.random();
+  int blades = 7 + static_cast<int>(r.next() % 5);
+  for (int i = 0; i < blades; ++i) {
+    float a = r.range(0.0f, glm::two_pi<float>());
+    engine::Vec3 root = onCircle(r.range(0.0f, 0.12f), a);
+    float height = r.range(0.25f, 0.5f);
+    engine::Vec3 apex = root + onCircle(height * r.range(0.1f, 0.45f), a, height);
+    float w = 0.022f;
+    std::vector<engine::Vec3> base = {root + onCircle(w, a + 1.57f), root + onCircle(w, a - 1.57f),
+                                      root + onCircle(w * 0.4f, a + 3.14f)};
+    b.setColor(mix(rgb(0x4f8a32), rgb(0x86b24c), r.unit()));
+    b.pyramid(base, apex, false);
+  }
+  return model;
+}
+
+}  // namespace render::meshes

@@ -1,0 +1,123 @@
+// Terrain meshes and the height fields they are made from.
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "render/meshes.h"
+
+namespace render::meshes {
+namespace {
+
+// Integer lattice hash → [0, 1).
+float lattice(std::uint32_t seed, int x, int z) {
+  std::uint32_t h = seed * 374761393u + static_cast<std::uint32_t>(x) * 668265263u +
+                    static_cast<std::uint32_t>(z) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xffffff) / 16777216.0f;
+}
+
+float valueNoise(std::uint32_t seed, float x, float z) {
+  int x0 = static_cast<int>(std::floor(x)), z0 = static_cast<int>(std::floor(z));
+  float fx = x - static_cast<float>(x0), fz = z - static_cast<float>(z0);
+  fx = fx * fx * (3.0f - 2.0f * fx);
+  fz = fz * fz * (3.0f - 2.0f * fz);
+  float a = lattice(seed, x0, z0), b = lattice(seed, x0 + 1, z0);
+  float c = lattice(seed, x0, z0 + 1), d = lattice(seed, x0 + 1, z0 + 1);
+  return glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fz);
+}
+
+}  // namespace
+
+TerrainPalette grassPalette() {
+  return {rgb(0x5d8a3a), rgb(0x4b7a34), rgb(0x7d8a5a), rgb(0x7a6a55), 3.0f, 10.0f};
+}
+TerrainPalette desertPalette() {
+  return {rgb(0xd9b77c), rgb(0xcf9f62), rgb(0xb9825a), rgb(0xa0694a), 3.0f, 10.0f};
+}
+TerrainPalette snowPalette() {
+  return {rgb(0xe8edf2), rgb(0xf4f7fa), rgb(0xffffff), rgb(0x8a8d93), 3.0f, 10.0f};
+}
+
+std::vector<float> generateHeights(int resolution, float size, std::uint32_t seed,
+                                   float amplitude) {
+  std::vector<float> h(static_cast<std::size_t>(std::max(resolution, 0) * std::max(resolution, 0)));
+  if (resolution < 2) return h;
+  float step = size / static_cast<float>(resolution - 1);
+  for (int z = 0; z < resolution; ++z) {
+    for (int x = 0; x < resolution; ++x) {
+      float wx = static_cast<float>(x) * step, wz = static_cast<float>(z) * step;
+      // Three octaves: broad hills (~60 m), mounds (~20 m) and bumps (~7 m).
+      float n = valueNoise(seed, wx / 60.0f, wz / 60.0f) * 0.62f +
+                valueNoise(seed + 1, wx / 20.0f, wz / 20.0f) * 0.28f +
+                valueNoise(seed + 2, wx / 7.0f, wz / 7.0f) * 0.1f;
+      h[static_cast<std::size_t>(z * resolution + x)] = n * amplitude;
+    }
+  }
+  return h;
+}
+
+float sampleHeight(std::span<const float> heights, int resolution, float size, float x, float z) {
+  if (resolution < 2 || heights.size() < static_cast<std::size_t>(resolution * resolution)) {
+    return 0.0f;
+  }
+  float step = size / static_cast<float>(resolution - 1);
+  float gx = engine::clamp(x / step, 0.0f, static_cast<float>(resolution - 1));
+  float gz = engine::clamp(z / step, 0.0f, static_cast<float>(resolution - 1));
+  int x0 = std::min(static_cast<int>(gx), resolution - 2);
+  int z0 = std::min(static_cast<int>(gz), resolution - 2);
+  float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
+  auto at = [&](int ix, int iz) { return heights[static_cast<std::size_t>(iz * resolution + ix)]; };
+  return glm::mix(glm::mix(at(x0, z0), at(x0 + 1, z0), fx),
+                  glm::mix(at(x0, z0 + 1), at(x0 + 1, z0 + 1), fx), fz);
+}
+
+MeshData terrain(const TerrainDesc& d) {
+  MeshData out;
+  const int n = d.resolution;
+  if (n < 2 || d.size <= 0.0f || d.heights.size() < static_cast<std::size_t>(n * n)) {
+    engine::logError("terrain: {} heights do not fill a {}x{} grid of {} m", d.heights.size(), n,
+                     n, d.size);
+    return out;
+  }
+  const float step = d.size / static_cast<float>(n - 1);
+  auto h = [&](int x, int z) {
+    x = std::clamp(x, 0, n - 1);
+    z = std::clamp(z, 0, n - 1);
+    return d.heights[static_cast<std::size_t>(z * n + x)];
+  };
+  const TerrainPalette& p = d.palette;
+  out.vertices.reserve(static_cast<std::size_t>(n * n));
+  for (int z = 0; z < n; ++z) {
+    for (int x = 0; x < n; ++x) {
+      Vertex v;
+      float y = h(x, z);
+      v.position = {static_cast<float>(x) * step, y, static_cast<float>(z) * step};
+      v.normal = glm::normalize(
+          engine::Vec3(h(x - 1, z) - h(x + 1, z), 2.0f * step, h(x, z - 1) - h(x, z + 1)));
+      Rgba c = y < p.midHeight ? mix(p.low, p.mid, y / std::max(p.midHeight, 1e-3f))
+                               : mix(p.mid, p.high, (y - p.midHeight) /
+                                                        std::max(p.highHeight - p.midHeight, 1e-3f));
+      float steep = engine::clamp01((0.9f - v.normal.y) * 5.0f);
+      c = mix(c, p.steep, steep);
+      // Patchy brightness breaks up the flat colour without a texture.
+      float patch = valueNoise(977u, v.position.x / 3.0f, v.position.z / 3.0f);
+      v.color = scaled(c, 0.9f + 0.2f * patch);
+      v.uv = {v.position.x, v.position.z};
+      out.vertices.push_back(v);
+    }
+  }
+  out.indices.reserve(static_cast<std::size_t>((n - 1) * (n - 1) * 6));
+  for (int z = 0; z + 1 < n; ++z) {
+    for (int x = 0; x + 1 < n; ++x) {
+      auto i00 = static_cast<std::uint32_t>(z * n + x);
+      auto i10 = i00 + 1;
+      auto i01 = i00 + static_cast<std::uint32_t>(n);
+      auto i11 = i01 + 1;
+      // cross(b - a, c - a) points up for (00, 01, 10) and (10, 01, 11).
+      out.indices.insert(out.indices.end(), {i00, i01, i10, i10, i01, i11});
+    }
+  }
+  return out;
+}
+
+}  // namespace render::meshes

@@ -1,0 +1,102 @@
+#include "render/model.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+
+int ModelData::findPart(const std::string& part) const {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].name == part) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+ModelPartData& ModelData::addPart(std::string partName, Joint joint, const engine::Vec3& pivot,
+                                  float travel) {
+  ModelPartData& p = parts.emplace_back();
+  p.name = std::move(partName);
+  p.joint = joint;
+  p.pivot = pivot;
+  p.travel = travel;
+  return p;
+}
+
+bool ModelData::findAnchor(const std::string& anchor, engine::Vec3& out) const {
+  for (const Anchor& a : anchors) {
+    if (a.name == anchor) {
+      out = a.position;
+      return true;
+    }
+  }
+  return false;
+}
+
+MeshData ModelData::merged() const {
+  MeshData out;
+  for (const ModelPartData& p : parts) out.append(p.mesh);
+  return out;
+}
+
+std::size_t ModelData::triangleCount() const {
+  std::size_t n = 0;
+  for (const ModelPartData& p : parts) n += p.mesh.triangleCount();
+  return n;
+}
+
+engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
+                           const PoseParams& pose) {
+  auto rotateAt = [&](float degrees, const engine::Vec3& axis) {
+    engine::Mat4 m = glm::translate(engine::Mat4(1.0f), pivot);
+    m = glm::rotate(m, glm::radians(degrees), axis);
+    return glm::translate(m, -pivot);
+  };
+  switch (joint) {
+    case Joint::Fixed: return engine::Mat4(1.0f);
+    // Left-handed: a positive turn about +z lifts +x, so the left wing (at -x) turns the
+    // other way to rise.
+    case Joint::WingLeft: return rotateAt(-pose.flapDegrees, engine::kForward);
+    case Joint::WingRight: return rotateAt(pose.flapDegrees, engine::kForward);
+    case Joint::LegFrontLeft:
+    case Joint::LegBackRight: return rotateAt(pose.strideDegrees, engine::kRight);
+    case Joint::LegFrontRight:
+    case Joint::LegBackLeft: return rotateAt(-pose.strideDegrees, engine::kRight);
+    case Joint::Head: return rotateAt(pose.strideDegrees * 0.15f, engine::kRight);
+    case Joint::Tail: return rotateAt(pose.strideDegrees * 0.5f, engine::kUp);
+    case Joint::Bolt:
+      return glm::translate(engine::Mat4(1.0f),
+                            engine::Vec3(0, 0, -travel * engine::clamp01(pose.boltPull)));
+    case Joint::Magazine:
+      return glm::translate(engine::Mat4(1.0f),
+                            engine::Vec3(0, -travel * engine::clamp01(pose.magazineOut), 0));
+  }
+  return engine::Mat4(1.0f);
+}
+
+Model::Model(const ModelData& data)
+    : name_(data.name),
+      anchors_(data.anchors),
+      unlit_(data.unlit),
+      castsShadow_(data.castsShadow) {
+  parts_.reserve(data.parts.size());
+  bool first = true;
+  for (const ModelPartData& p : data.parts) {
+    if (p.mesh.indices.empty()) continue;
+    Part part;
+    part.name = p.name;
+    part.joint = p.joint;
+    part.pivot = p.pivot;
+    part.travel = p.travel;
+    part.mesh.upload(p.mesh);
+    const Bounds& b = part.mesh.bounds();
+    if (first) {
+      bounds_ = b;
+      first = false;
+    } else {
+      bounds_.min = glm::min(bounds_.min, b.min);
+      bounds_.max = glm::max(bounds_.max, b.max);
+    }
+    parts_.push_back(std::move(part));
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,101 @@
+#pragma once
+// Models made of named parts. Parts that move (wings, legs, the rifle's bolt and
+// magazine) carry a joint and a pivot, so one pose value animates them without a
+// skeleton: a flap angle for wings, a stride angle for legs, a travel for the bolt.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/mesh.h"
+
+namespace render {
+
+enum class Joint {
+  Fixed,
+  WingLeft,       // rotates about the body's forward axis at `pivot`
+  WingRight,
+  LegFrontLeft,   // swings about the side axis at the hip `pivot`
+  LegFrontRight,
+  LegBackLeft,
+  LegBackRight,
+  Head,           // nods with the stride
+  Tail,           // sways with the stride
+  Bolt,           // slides back along -z by `travel` metres at full pull
+  Magazine,       // drops along -y by `travel` metres when removed
+};
+
+struct PoseParams {
+  float flapDegrees = 0.0f;    // wing raise above the horizontal; negative lowers them
+  float strideDegrees = 0.0f;  // leg swing; front-left and back-right move together
+  float boltPull = 0.0f;       // 0 closed .. 1 fully back
+  float magazineOut = 0.0f;    // 0 seated .. 1 removed
+};
+
+struct ModelPartData {
+  std::string name;
+  Joint joint = Joint::Fixed;
+  engine::Vec3 pivot{0.0f};  // model space
+  float travel = 0.0f;       // metres, for sliding joints
+  MeshData mesh;
+};
+
+// A named point in model space (muzzle, shell ejection port, eye line).
+struct Anchor {
+  std::string name;
+  engine::Vec3 position{0.0f};
+};
+
+struct ModelData {
+  std::string name;
+  std::vector<ModelPartData> parts;
+  std::vector<Anchor> anchors;
+  bool unlit = false;        // suggested material flags
+  bool castsShadow = true;
+
+  // The part added last is returned; its mesh is filled by the caller.
+  ModelPartData& addPart(std::string partName, Joint joint = Joint::Fixed,
+                         const engine::Vec3& pivot = engine::Vec3(0.0f), float travel = 0.0f);
+  // Position of the anchor called `anchor`, or false.
+  bool findAnchor(const std::string& anchor, engine::Vec3& out) const;
+
+  // Index of the part called `part`, or -1.
+  int findPart(const std::string& part) const;
+  // All parts merged in their rest pose (for collision shapes, bounds, tests).
+  MeshData merged() const;
+  std::size_t triangleCount() const;
+};
+
+// Model-space transform of a part for a pose.
+engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
+                           const PoseParams& pose);
+
+// The uploaded model: one mesh per part.
+class Model {
+ public:
+  struct Part {
+    std::string name;
+    Joint joint = Joint::Fixed;
+    engine::Vec3 pivot{0.0f};
+    float travel = 0.0f;
+    Mesh mesh;
+  };
+
+  Model() = default;
+  explicit Model(const ModelData& data);
+  const std::string& name() const { return name_; }
+  const std::vector<Part>& parts() const { return parts_; }
+  const Bounds& bounds() const { return bounds_; }
+  const std::vector<Anchor>& anchors() const { return anchors_; }
+  bool unlit() const { return unlit_; }
+  bool castsShadow() const { return castsShadow_; }
+
+ private:
+  std::string name_;
+  std::vector<Part> parts_;
+  std::vector<Anchor> anchors_;
+  Bounds bounds_;
+  bool unlit_ = false;
+  bool castsShadow_ = true;
+};
+
+}  // namespace render

@@ -1,0 +1,269 @@
+#include "render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "render/shader_sources.h"
+
+namespace render {
+namespace {
+
+constexpr std::uint8_t kDoubleSided = 1;
+constexpr std::uint8_t kUnlit = 2;
+constexpr std::uint8_t kNoShadow = 4;
+constexpr std::uint8_t kInView = 1;
+constexpr std::uint8_t kInShadow = 2;
+
+// The six clip planes of a view-projection matrix (inside where dot(plane, p) >= 0).
+void extractPlanes(const engine::Mat4& m, engine::Vec4 (&planes)[6]) {
+  engine::Vec4 rows[4];
+  for (int i = 0; i < 4; ++i) rows[i] = {m[0][i], m[1][i], m[2][i], m[3][i]};
+  planes[0] = rows[3] + rows[0];
+  planes[1] = rows[3] - rows[0];
+  planes[2] = rows[3] + rows[1];
+  planes[3] = rows[3] - rows[1];
+  planes[4] = rows[3] + rows[2];
+  planes[5] = rows[3] - rows[2];
+  for (engine::Vec4& p : planes) p /= glm::length(engine::Vec3(p));
+}
+
+bool sphereInside(const engine::Vec4 (&planes)[6], const engine::Vec3& c, float r) {
+  for (const engine::Vec4& p : planes) {
+    if (glm::dot(engine::Vec3(p), c) + p.w < -r) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool Renderer::init(const RendererOptions& options) {
+  if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
+  if (!depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+  if (!sky_.init() || !particles_.init()) return false;
+  litU_ = {lit_.location("uViewProjection"), lit_.location("uLightViewProjection"),
+           lit_.location("uToSun"), lit_.location("uSunColor"), lit_.location("uSkyAmbient"),
+           lit_.location("uGroundAmbient"), lit_.location("uFogColor"), lit_.location("uFog"),
+           lit_.location("uCameraPosition"), lit_.location("uTextured"),
+           lit_.location("uUnlit"), lit_.location("uShadows"), lit_.location("uShadowTexel"),
+           lit_.location("uShadowBias"), lit_.location("uTexture"), lit_.location("uShadowMap")};
+  depthViewProjection_ = depth_.location("uViewProjection");
+  if (options.shadowMapSize > 0) shadowMap_.create(options.shadowMapSize);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_.create(1, 1, TextureFormat::Rgba8, white);
+  glGenBuffers(1, &instanceBuffer_);
+  items_.reserve(1024);
+  order_.reserve(1024);
+  instances_.reserve(2048);
+  runs_.reserve(256);
+  return true;
+}
+
+void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor) {
+  width_ = width;
+  height_ = height;
+  stats_ = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::beginPass(const Camera& camera, const Environment& environment,
+                         const PassOptions& options) {
+  if (inPass_) endPass();
+  inPass_ = true;
+  camera_ = camera;
+  environment_ = environment;
+  pass_ = options;
+  items_.clear();
+  particles_.clear();
+  float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+  viewProjection_ = camera.viewProjection(aspect);
+  extractPlanes(viewProjection_, viewPlanes_);
+  shadowsThisPass_ = environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
+  if (shadowsThisPass_ && options.shadows == ShadowMode::Render) {
+    shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
+    extractPlanes(shadowMap_.viewProjection(), shadowPlanes_);
+  }
+}
+
+void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Mat4& model) {
+  if (!inPass_ || !mesh.valid()) return;
+  const Bounds& b = mesh.bounds();
+  engine::Vec3 center = engine::Vec3(model * engine::Vec4(b.center(), 1.0f));
+  float scale = std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
+                          glm::length(engine::Vec3(model[2]))});
+  float radius = glm::length(b.size()) * 0.5f * scale;
+  std::uint8_t visibility = sphereInside(viewPlanes_, center, radius) ? kInView : 0;
+  if (!visibility) ++stats_.culled;
+  bool casts = material.castsShadow && !material.unlit;
+  if (casts && shadowsThisPass_ && pass_.shadows == ShadowMode::Render &&
+      sphereInside(shadowPlanes_, center, radius)) {
+    visibility |= kInShadow;
+  }
+  if (!visibility) return;
+  std::uint8_t flags = (material.doubleSided ? kDoubleSided : 0) | (material.unlit ? kUnlit : 0) |
+                       (casts ? 0 : kNoShadow);
+  items_.push_back({&mesh, material.texture, flags, visibility, {model, material.color}});
+}
+
+void Renderer::draw(const Model& model, const Material& material, const engine::Mat4& transform,
+                    const PoseParams& pose) {
+  for (const Model::Part& part : model.parts()) {
+    if (part.joint == Joint::Fixed) {
+      draw(part.mesh, material, transform);
+    } else {
+      draw(part.mesh, material, transform * partTransform(part.joint, part.pivot, part.travel, pose));
+    }
+  }
+}
+
+void Renderer::buildRuns() {
+  order_.resize(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const DrawItem& x = items_[a];
+    const DrawItem& y = items_[b];
+    if (x.flags != y.flags) return x.flags < y.flags;
+    if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+    return std::less<const Mesh*>()(x.mesh, y.mesh);
+  });
+  instances_.clear();
+  runs_.clear();
+  for (int shadowPass = 0; shadowPass < 2; ++shadowPass) {
+    std::uint8_t bit = shadowPass ? kInShadow : kInView;
+    for (std::uint32_t index : order_) {
+      const DrawItem& item = items_[index];
+      if (!(item.visibility & bit)) continue;
+      // The depth pass ignores textures and flags, so its runs group by mesh alone.
+      bool same = !runs_.empty() && runs_.back().shadow == (shadowPass != 0) &&
+                  runs_.back().mesh == item.mesh &&
+                  (shadowPass || (runs_.back().texture == item.texture &&
+                                  runs_.back().flags == item.flags));
+      if (same) {
+        ++runs_.back().count;
+      } else {
+        runs_.push_back({item.mesh, item.texture, item.flags, shadowPass != 0,
+                         static_cast<int>(instances_.size()), 1});
+      }
+      instances_.push_back(item.instance);
+    }
+  }
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  std::size_t bytes = instances_.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+  // A fresh store each pass (orphaning) so the driver need not wait for the last one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void Renderer::renderShadows() {
+  shadowMap_.beginRender();
+  depth_.use();
+  Shader::set(depthViewProjection_, shadowMap_.viewProjection());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  for (const Run& run : runs_) {
+    if (!run.shadow) continue;
+    run.mesh->bindInstances(instanceBuffer_, static_cast<std::size_t>(run.first) * sizeof(InstanceData));
+    run.mesh->drawInstanced(run.count);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer_));
+  glViewport(0, 0, width_, height_);
+}
+
+void Renderer::renderOpaque() {
+  const Environment& e = environment_;
+  lit_.use();
+  Shader::set(litU_.viewProjection, viewProjection_);
+  Shader::set(litU_.lightViewProjection, shadowMap_.viewProjection());
+  Shader::set(litU_.toSun, -engine::normalize(e.sunDirection));
+  Shader::set(litU_.sunColor, e.sunColor * e.sunIntensity);
+  Shader::set(litU_.skyAmbient, e.skyAmbient);
+  Shader::set(litU_.groundAmbient, e.groundAmbient);
+  Shader::set(litU_.fogColor, e.fogColor);
+  Shader::set(litU_.fog, engine::Vec2(e.fogStart, pass_.fog ? e.fogDensity : 0.0f));
+  Shader::set(litU_.cameraPosition, camera_.position);
+  Shader::set(litU_.shadows, shadowsThisPass_ ? 1 : 0);
+  Shader::set(litU_.shadowTexel, shadowMap_.texel());
+  Shader::set(litU_.shadowBias, shadowMap_.depthPerMetre() * 0.04f);
+  Shader::set(litU_.texture, 0);
+  Shader::set(litU_.shadowMap, 1);
+  if (shadowMap_.valid()) shadowMap_.depth().bind(1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);  // see MeshData: outward faces are clockwise on screen
+  int boundFlags = -1;
+  const Texture* boundTexture = &white_;
+  white_.bind(0);
+  Shader::set(litU_.textured, 0);
+  for (const Run& run : runs_) {
+    if (run.shadow) continue;
+    if (run.flags != boundFlags) {
+      if (run.flags & kDoubleSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      }
+      Shader::set(litU_.unlit, (run.flags & kUnlit) ? 1 : 0);
+      boundFlags = run.flags;
+    }
+    const Texture* texture = run.texture ? run.texture : &white_;
+    if (texture != boundTexture) {
+      texture->bind(0);
+      Shader::set(litU_.textured, run.texture ? 1 : 0);
+      boundTexture = texture;
+    }
+    run.mesh->bindInstances(instanceBuffer_, static_cast<std::size_t>(run.first) * sizeof(InstanceData));
+    run.mesh->drawInstanced(run.count);
+    ++stats_.drawCalls;
+    stats_.instances += run.count;
+    stats_.triangles += static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::endPass() {
+  if (!inPass_) return;
+  inPass_ = false;
+  ++stats_.passes;
+  if (pass_.clearDepth) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  buildRuns();
+  if (shadowsThisPass_ && pass_.shadows == ShadowMode::Render) renderShadows();
+  renderOpaque();
+  float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+  if (pass_.drawSky) {
+    sky_.draw(camera_, aspect, environment_);
+    ++stats_.drawCalls;
+  }
+  if (particles_.size() > 0) {
+    Environment fogged = environment_;
+    if (!pass_.fog) fogged.fogDensity = 0.0f;
+    particles_.draw(camera_, aspect, fogged);
+    ++stats_.drawCalls;
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,131 @@
+#pragma once
+// Draws the 3D world. Each frame is one or more passes (the world from the main camera,
+// then the weapon from its own camera after a depth clear). A pass collects draw
+// requests, culls them against the view and the sun's shadow square, sorts them by
+// flags, texture and mesh, and draws each run with one instanced call. Every list and
+// buffer is kept between frames, so a steady scene allocates nothing per frame.
+#include <cstdint>
+#include <vector>
+
+#include "render/camera.h"
+#include "render/environment.h"
+#include "render/material.h"
+#include "render/mesh.h"
+#include "render/model.h"
+#include "render/particle_batch.h"
+#include "render/shader.h"
+#include "render/shadow_map.h"
+#include "render/sky.h"
+#include "render/texture.h"
+
+namespace render {
+
+enum class ShadowMode {
+  Off,     // no sun shadows in this pass
+  Render,  // render a fresh shadow map from this pass's casters
+  Reuse,   // sample the map the previous pass rendered
+};
+
+struct PassOptions {
+  bool clearDepth = false;  // the weapon pass clears the world's depth first
+  bool drawSky = true;
+  bool fog = true;
+  ShadowMode shadows = ShadowMode::Render;
+};
+
+struct RenderStats {
+  int passes = 0;
+  int drawCalls = 0;
+  int instances = 0;
+  int culled = 0;            // requests outside the view (they may still cast shadows)
+  std::size_t triangles = 0;
+};
+
+struct RendererOptions {
+  int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
+};
+
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders; false (logged) when the driver refuses them.
+  bool init(const RendererOptions& options = {});
+
+  // Starts a frame on the currently bound framebuffer of `width` x `height` pixels and
+  // clears it to `clearColor`.
+  void beginFrame(int width, int height, const engine::Vec3& clearColor = engine::Vec3(0.0f));
+  void beginPass(const Camera& camera, const Environment& environment,
+                 const PassOptions& options = {});
+  void draw(const Mesh& mesh, const Material& material, const engine::Mat4& model);
+  void draw(const Model& model, const Material& material, const engine::Mat4& transform,
+            const PoseParams& pose = {});
+  void drawParticle(const Particle& particle) { particles_.add(particle); }
+  void endPass();
+
+  // Counts since beginFrame.
+  const RenderStats& stats() const { return stats_; }
+  // A 1x1 white texture (for untextured UI and as a neutral binding).
+  const Texture& whiteTexture() const { return white_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  struct DrawItem {
+    const Mesh* mesh;
+    const Texture* texture;
+    std::uint8_t flags;       // kDoubleSided | kUnlit
+    std::uint8_t visibility;  // kInView | kInShadow
+    InstanceData instance;
+  };
+  struct Run {
+    const Mesh* mesh;
+    const Texture* texture;
+    std::uint8_t flags;
+    bool shadow;
+    int first;
+    int count;
+  };
+
+  void buildRuns();
+  void renderShadows();
+  void renderOpaque();
+
+  Shader lit_;
+  Shader depth_;
+  Sky sky_;
+  ParticleBatch particles_;
+  ShadowMap shadowMap_;
+  Texture white_;
+  unsigned instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+
+  std::vector<DrawItem> items_;
+  std::vector<std::uint32_t> order_;
+  std::vector<InstanceData> instances_;
+  std::vector<Run> runs_;
+
+  Camera camera_;
+  Environment environment_;
+  PassOptions pass_;
+  bool inPass_ = false;
+  bool shadowsThisPass_ = false;
+  engine::Vec4 viewPlanes_[6];
+  engine::Vec4 shadowPlanes_[6];
+  engine::Mat4 viewProjection_{1.0f};
+  int width_ = 0, height_ = 0;
+  int targetFramebuffer_ = 0;
+  RenderStats stats_;
+
+  struct LitUniforms {
+    int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient,
+        fogColor, fog, cameraPosition, textured, unlit, shadows, shadowTexel, shadowBias,
+        texture, shadowMap;
+  } litU_{};
+  int depthViewProjection_ = -1;
+};
+
+}  // namespace render

@@ -1,0 +1,226 @@
+#include "render/shader_sources.h"
+
+namespace render::shaders {
+
+// Attribute locations 0-3 are the vertex (position, normal, colour, uv); 4-7 the
+// instance's model matrix and 8 its colour, matching Mesh::bindInstances.
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aModel) * aNormal;
+  vColor = aColor * aTint;
+  vUv = aUv;
+  vLight = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;          // start (m), density (1/m)
+uniform vec3 uCameraPosition;
+uniform int uTextured;
+uniform int uUnlit;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform float uShadowBias;   // depth units
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float sunVisibility(vec3 n, float ndl) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Slope-scaled bias: grazing surfaces need more to avoid acne.
+  float bias = uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; y += 2)
+    for (int x = -1; x <= 1; x += 2)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
+  return sum * 0.25;
+}
+
+void main() {
+  vec4 albedo = vColor;
+  if (uTextured != 0) albedo *= texture(uTexture, vUv);
+  if (albedo.a < 0.5) discard;
+  if (uUnlit != 0) {
+    fragColor = vec4(albedo.rgb, 1.0);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, uToSun), 0.0);
+  float sun = ndl;
+  if (uShadows != 0 && ndl > 0.0) sun *= sunVisibility(n, ndl);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 color = albedo.rgb * (ambient + uSunColor * sun);
+  float d = max(distance(vWorld, uCameraPosition) - uFog.x, 0.0);
+  float fog = 1.0 - exp(-d * uFog.y);
+  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle that covers the screen at the far plane; the fragment rebuilds its view ray.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vRay);
+  vec3 sky = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6))
+                        : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+  float s = max(dot(d, uToSun), 0.0);
+  sky += uSunColor * (pow(s, 800.0) * 1.5 + pow(s, 12.0) * 0.18);
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec3 world = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+  vCorner = aCorner;
+  vColor = aColor;
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+  if (a <= 0.004) discard;
+  float d = max(distance(vWorld, uCameraPosition) - uFog.x, 0.0);
+  float fog = 1.0 - exp(-d * uFog.y);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), a);
+}
+)";
+
+// Screen-space drawing. `aShape` selects the fragment's coverage: 0 texture colour,
+// 1 glyph coverage (R8 atlas), 2 radial fill (param = amount), 3 filled ellipse,
+// 4 everything outside an ellipse (scope mask), 5 ellipse ring (param = thickness, in
+// units of the half size).
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;   // shape, parameter, edge softness (local units)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec3 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec3 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float kPi = 3.14159265;
+void main() {
+  int shape = int(vShape.x + 0.5);
+  float soft = max(vShape.z, 1e-4);
+  vec4 c = vColor;
+  if (shape == 1) {
+    c.a *= texture(uTexture, vUv).r;
+  } else {
+    c *= texture(uTexture, vUv);
+    float r = length(vLocal);
+    if (shape == 2) {
+      // Clockwise from twelve o'clock; local y grows downwards on screen.
+      float turn = atan(vLocal.x, -vLocal.y) / (2.0 * kPi);
+      if (turn < 0.0) turn += 1.0;
+      if (turn > vShape.y) discard;
+    } else if (shape == 3) {
+      c.a *= 1.0 - smoothstep(1.0 - soft, 1.0, r);
+    } else if (shape == 4) {
+      c.a *= smoothstep(1.0 - soft, 1.0, r);
+    } else if (shape == 5) {
+      float half = vShape.y * 0.5;
+      c.a *= 1.0 - smoothstep(half - soft, half, abs(r - 1.0 + half));
+    }
+  }
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace render::shaders

@@ -1,0 +1,143 @@
+#include "fixtures.h"
+
+using namespace engine;
+using namespace enginetest;
+using Strings = std::vector<std::string>;
+
+TEST_F(RuntimeTest, HooksRunInFrameOrder) {
+  Entity& e = rt.createEntity("a");
+  e.addComponent<Probe>().label = "a";
+  // Label is set after creation, so the create/enable notes were filed as "probe".
+  EXPECT_EQ(of("probe"), (Strings{"create", "enable"}));
+  frames(2);
+  EXPECT_EQ(of("a"), (Strings{"start", "update", "late", "update", "late"}));
+}
+
+TEST_F(RuntimeTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    bool done = false;
+    void onUpdate() override {
+      if (done) return;
+      done = true;
+      entity().runtime().createEntity("child").addComponent<Probe>();
+    }
+  };
+  rt.createEntity("s").addComponent<Spawner>();
+  frames(1);
+  EXPECT_EQ(of("probe"), (Strings{"create", "enable"}));
+  frames(1);
+  EXPECT_EQ(of("probe"), (Strings{"create", "enable", "start", "update", "late"}));
+}
+
+TEST_F(RuntimeTest, DestructionIsDeferredToFrameEndAndHandlesGoNull) {
+  struct Killer : Component {
+    Ref<Entity> victim;
+    bool seenAliveAfterDestroy = false;
+    void onUpdate() override {
+      if (!victim) return;
+      runtime().destroy(*victim);
+      seenAliveAfterDestroy = static_cast<bool>(victim);
+    }
+  };
+  Entity& victim = rt.createEntity("victim");
+  Probe& p = victim.addComponent<Probe>();
+  p.label = "v";
+  Ref<Probe> handle(p);
+  Killer& k = rt.createEntity("killer").addComponent<Killer>();
+  k.victim = victim;
+  frames(1);
+  EXPECT_TRUE(k.seenAliveAfterDestroy);
+  EXPECT_FALSE(handle);
+  EXPECT_THROW((void)handle->label, NullReferenceError);
+  EXPECT_EQ(of("v"), (Strings{"start", "update", "late", "disable", "destroy"}));
+}
+
+TEST_F(RuntimeTest, DelayedDestructionCountsScaledTime) {
+  Entity& e = rt.createEntity("later");
+  Ref<Entity> h(e);
+  rt.destroy(e, 1.0f);
+  frames(30);
+  EXPECT_TRUE(h);
+  rt.setTimeScale(0);
+  frames(120);
+  EXPECT_TRUE(h);
+  rt.setTimeScale(1);
+  frames(31);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(RuntimeTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  struct Bad : Component {
+    void onUpdate() override { throw std::runtime_error("boom"); }
+  };
+  rt.createEntity("bad").addComponent<Bad>();
+  rt.createEntity("good").addComponent<Probe>().label = "g";
+  frames(1);
+  EXPECT_TRUE(logged("exception in onUpdate of Bad on 'bad': boom"));
+  EXPECT_EQ(of("g"), (Strings{"start", "update", "late"}));
+}
+
+TEST_F(RuntimeTest, EmptyHandleInAHookIsReportedNotFatal) {
+  struct Caller : Component {
+    Ref<Probe> missing;
+    void onUpdate() override { missing->Ping(); }
+  };
+  rt.createEntity("caller").addComponent<Caller>();
+  frames(1);
+  EXPECT_TRUE(logged("empty reference"));
+}
+
+TEST_F(RuntimeTest, ActivationCascadesAndDisablesChildren) {
+  Entity& parent = rt.createEntity("p");
+  Entity& child = rt.createEntity("c", &parent.transform());
+  child.addComponent<Probe>().label = "c";
+  journal.clear();
+  parent.setActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.setActive(true);
+  EXPECT_EQ(of("c"), (Strings{"disable", "enable"}));
+}
+
+TEST_F(RuntimeTest, ComponentOnInactiveEntityIsCreatedWhenActivated) {
+  Entity& e = rt.createEntity("e");
+  e.setActive(false);
+  e.addComponent<Probe>();
+  EXPECT_TRUE(journal.empty());
+  e.setActive(true);
+  EXPECT_EQ(of("probe"), (Strings{"create", "enable"}));
+}
+
+TEST_F(RuntimeTest, TagCountFollowsActivationInstantiationAndDestruction) {
+  Entity& a = rt.createEntity("a");
+  a.setTag("Animal");
+  Entity& b = rt.createEntity("b");
+  b.setTag("Animal");
+  EXPECT_EQ(rt.countWithTag("Animal"), 2u);
+  b.setActive(false);
+  EXPECT_EQ(rt.countWithTag("Animal"), 1u);
+  Entity& c = rt.clone(a);
+  EXPECT_EQ(rt.countWithTag("Animal"), 2u);
+  rt.destroy(c);
+  EXPECT_EQ(rt.countWithTag("Animal"), 2u);  // still there until the frame ends
+  frames(1);
+  EXPECT_EQ(rt.countWithTag("Animal"), 1u);
+  EXPECT_EQ(rt.findWithTag("Animal"), &a);
+  EXPECT_EQ(rt.countWithTag("Nothing"), 0u);
+}
+
+TEST_F(RuntimeTest, QueriesIncludeDerivedTypesAndSkipInactive) {
+  struct Base : Component {
+    static void describe(Describe<Base>&) {}
+  };
+  struct Derived : Base {
+    static void describe(Describe<Derived>& d) { d.base<Base>(); }
+  };
+  rt.createEntity("b").addComponent<Base>();
+  Entity& d = rt.createEntity("d");
+  d.addComponent<Derived>();
+  EXPECT_EQ(rt.findAll<Base>().size(), 2u);
+  d.setActive(false);
+  EXPECT_EQ(rt.findAll<Base>().size(), 1u);
+  EXPECT_EQ(rt.findFirst<Derived>(), nullptr);
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "engine/math/math.h"
+
+using namespace engine;
+
+TEST(Math, EulerRoundTripsAndAppliesZThenXThenY) {
+  const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 45, 5}, {80, 270, 0}, {0, 180, 90}};
+  for (const Vec3& e : cases) {
+    const Vec3 back = eulerAngles(euler(e));
+    EXPECT_LT(angle(euler(back), euler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0.0f);
+      EXPECT_LT(back[i], 360.0f);
+    }
+  }
+  // Yaw 90 turns forward (z) to right (x); pitch 90 turns forward down (left-handed).
+  const Vec3 f = euler(0, 90, 0) * kForward;
+  EXPECT_NEAR(f.x, 1, 1e-5);
+  const Vec3 d = euler(90, 0, 0) * kForward;
+  EXPECT_NEAR(d.y, -1, 1e-5);
+}
+
+TEST(Math, HelpersBehaveAsNamed) {
+  EXPECT_EQ(normalize(Vec3(1e-6f, 0, 0)), Vec3(0));
+  EXPECT_EQ(lerp(0.0f, 10.0f, 2.0f), 10.0f);
+  EXPECT_EQ(moveTowards(Vec3(0), Vec3(10, 0, 0), 3), Vec3(3, 0, 0));
+  EXPECT_NEAR(angle(Vec3(1, 0, 0), Vec3(0, 1, 0)), 90.0f, 1e-4);
+  const Quat q = lookRotation(Vec3(1, 0, 0));
+  EXPECT_NEAR((q * kForward).x, 1, 1e-5);
+  EXPECT_EQ(roundToEven(2.5f), 2);
+  EXPECT_EQ(roundToEven(3.5f), 4);
+  EXPECT_EQ(roundToEven(-0.5f), 0);
+}
+
+TEST(RandomDraws, IntegerRangeExcludesUpperFloatRangeIncludesBoth) {
+  Random r(7);
+  bool sawLow = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = r.range(1, 3);
+    ASSERT_TRUE(v == 1 || v == 2);
+    sawLow |= v == 1;
+    const float f = r.range(0.0f, 1.0f);
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LE(f, 1.0f);
+    ASSERT_LE(glm::length(r.insideUnitSphere()), 1.0f);
+  }
+  EXPECT_TRUE(sawLow);
+  Random a(42), b(42);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
