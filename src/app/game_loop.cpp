@@ -1,0 +1,87 @@
+#include "app/game_loop.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/paths.h"
+#include "app/registration.h"
+#include "engine/automation/script.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace app {
+namespace {
+
+std::optional<engine::Value> readScript(const std::string& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read script " + file;
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto v = engine::Value::parse(ss.str(), &error);
+  if (!v) error = file + ": not valid JSON: " + error;
+  return v;
+}
+
+std::string firstScene(engine::Runtime& rt, const Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  return rt.scenes().sceneNameAt(0);
+}
+
+}  // namespace
+
+int runGame(const Options& o) {
+  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  registerEverything();
+
+  engine::RuntimeOptions ro;
+  ro.seed = o.seed;
+  ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  engine::Runtime rt(ro);
+
+  std::optional<engine::Value> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = readScript(o.script, error);
+    if (!script) {
+      engine::logError("{}", error);
+      return 2;
+    }
+  }
+  engine::automation::Runner runner(rt, [&] { rt.step(o.dt); });
+  if (script) {
+    try {
+      runner.load(*script);
+    } catch (const engine::automation::ScriptError& e) {
+      engine::logError("{}: {}", o.script, e.what());
+      return 2;
+    }
+  }
+
+  const std::string scene = firstScene(rt, o);
+  if (scene.empty()) {
+    engine::logError("no scene to start: the scene list is empty and no --scene was given");
+    return 2;
+  }
+  if (!rt.scenes().loadSceneNow(scene)) return 2;
+
+  if (script) {
+    const int code = runner.run();
+    if (code != 0) return code;
+  }
+  // Without a script (or after it), run the frames or seconds asked for. A bare headless
+  // run with neither would never end, so it stops after one frame.
+  const long frames = o.frames ? *o.frames : (o.seconds ? -1 : (script ? 0 : 1));
+  const double until = o.seconds ? rt.clock().time + *o.seconds : 0;
+  for (long i = 0; !rt.quitRequested(); ++i) {
+    if (frames >= 0 && i >= frames) break;
+    if (frames < 0 && rt.clock().time + 1e-9 >= until) break;
+    rt.step(o.dt);
+  }
+  return 0;
+}
+
+}  // namespace app
