@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "app/paths.h"
+#include "app/quick_hunt.h"
 #include "app/registration.h"
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
 
 namespace app {
 namespace {
@@ -27,8 +29,23 @@ std::optional<engine::Value> readScript(const std::string& file, std::string& er
 }
 
 std::string firstScene(engine::Runtime& rt, const Options& o) {
+  if (!o.mode.empty() || o.env || o.level || o.tier) {
+    QuickHunt h;
+    h.mode = o.mode.empty() ? "birds" : o.mode;
+    h.env = o.env.value_or(1);
+    h.level = o.level;
+    h.tier = o.tier;
+    return applyQuickHunt(h);
+  }
   if (!o.scene.empty()) return o.scene;
   return rt.scenes().sceneNameAt(0);
+}
+
+// One frame: the runtime's frame, then the runtime preference store's commit, so every
+// set is on disk by the end of the frame that made it.
+void stepFrame(engine::Runtime& rt, double dt) {
+  rt.step(dt);
+  engine::runtimePrefs().commitPending();
 }
 
 }  // namespace
@@ -40,6 +57,7 @@ int runGame(const Options& o) {
   engine::RuntimeOptions ro;
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);
 
   std::optional<engine::Value> script;
@@ -51,7 +69,7 @@ int runGame(const Options& o) {
       return 2;
     }
   }
-  engine::automation::Runner runner(rt, [&] { rt.step(o.dt); });
+  engine::automation::Runner runner(rt, [&] { stepFrame(rt, o.dt); });
   if (script) {
     try {
       runner.load(*script);
@@ -70,7 +88,10 @@ int runGame(const Options& o) {
 
   if (script) {
     const int code = runner.run();
-    if (code != 0) return code;
+    if (code != 0) {
+      engine::prefs::close();
+      return code;
+    }
   }
   // Without a script (or after it), run the frames or seconds asked for. A bare headless
   // run with neither would never end, so it stops after one frame.
@@ -79,8 +100,9 @@ int runGame(const Options& o) {
   for (long i = 0; !rt.quitRequested(); ++i) {
     if (frames >= 0 && i >= frames) break;
     if (frames < 0 && rt.clock().time + 1e-9 >= until) break;
-    rt.step(o.dt);
+    stepFrame(rt, o.dt);
   }
+  engine::prefs::close();
   return 0;
 }
 

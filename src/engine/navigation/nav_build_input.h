@@ -15,7 +15,7 @@ struct NavBuildSettings {
   float agentMaxClimb = 0.4f;   // metres; higher steps block
   float agentMaxSlope = 45.0f;  // degrees from horizontal; steeper triangles block
   float cellSize = 0.3f;        // metres; horizontal voxel size
-  float cellHeight = 0.2f;      // metres; vertical voxel size
+  float cellHeight = 0.1f;      // metres; vertical voxel size
   int tileSize = 128;           // cells along each side of a square tile
 
   bool operator==(const NavBuildSettings&) const = default;

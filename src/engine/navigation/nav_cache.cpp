@@ -3,11 +3,11 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <fstream>
-#include <span>
 
 #include <unistd.h>
 
@@ -138,6 +138,22 @@ bool writeCache(const std::filesystem::path& file, std::uint64_t key, const Tile
     return false;
   }
   return true;
+}
+
+void touchAndPrune(const std::filesystem::path& file, std::size_t keep) {
+  std::error_code ec;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    if (entry.path().extension() != ".navmesh") continue;
+    const auto when = entry.last_write_time(ec);
+    if (!ec) files.emplace_back(when, entry.path());
+  }
+  if (files.size() <= keep) return;
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = keep; i < files.size(); ++i) {
+    if (files[i].second != file) std::filesystem::remove(files[i].second, ec);
+  }
 }
 
 std::optional<CacheRead> readCache(const std::filesystem::path& file, std::uint64_t key,

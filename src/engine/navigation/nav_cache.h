@@ -25,6 +25,10 @@ std::vector<unsigned char> packTiles(const std::vector<BuiltTile>& tiles);
 bool writeCache(const std::filesystem::path& file, std::uint64_t key, const TileGrid& grid,
                 const std::vector<unsigned char>& packed);
 
+// Marks `file` as just used and deletes the least recently used cache files of its
+// folder beyond `keep`, so edited scenes do not pile up stale meshes.
+void touchAndPrune(const std::filesystem::path& file, std::size_t keep);
+
 struct CacheRead {
   std::vector<BuiltTile> tiles;
   std::uint64_t contentHash = 0;

@@ -19,6 +19,10 @@ void freeCrowd(dtCrowd* c) { dtFreeCrowd(c); }
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
+void zeroMotion(dtCrowdAgent& ag) {
+  for (float* v : {ag.vel, ag.nvel, ag.dvel, ag.disp}) std::fill(v, v + 3, 0.0f);
+}
+
 }  // namespace
 
 NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
@@ -48,14 +52,14 @@ NavCrowd::~NavCrowd() = default;
 
 int NavCrowd::slotOf(NavAgentId id) const {
   if (!crowd_ || id.slot < 0 || id.slot >= static_cast<int>(slots_.size())) return -1;
-  const Slot& s = slots_[static_cast<std::size_t>(id.slot)];
+  const Slot& s = at(id.slot);
   return s.used && s.generation == id.generation ? id.slot : -1;
 }
 
 bool NavCrowd::contains(NavAgentId id) const { return slotOf(id) >= 0; }
 
 void NavCrowd::applyParams(int slot) {
-  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const Slot& s = at(slot);
   dtCrowdAgentParams p{};
   p.radius = std::clamp(s.params.radius, 0.0f, maxAgentRadius_);
   p.height = std::max(s.params.height, 0.01f);
@@ -82,7 +86,7 @@ NavAgentId NavCrowd::addAgent(const Vec3& position, const NavAgentParams& params
     logError("navigation: crowd is full ({} agents)", slots_.size());
     return {};
   }
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  Slot& s = at(slot);
   const std::uint32_t generation = s.generation + 1;
   s = Slot{};
   s.generation = generation;
@@ -97,14 +101,14 @@ void NavCrowd::removeAgent(NavAgentId id) {
   const int slot = slotOf(id);
   if (slot < 0) return;
   crowd_->removeAgent(slot);
-  slots_[static_cast<std::size_t>(slot)].used = false;
+  at(slot).used = false;
   --agentCount_;
 }
 
 void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
   const int slot = slotOf(id);
   if (slot < 0) return;
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  Slot& s = at(slot);
   if (s.params == params) return;
   s.params = params;
   applyParams(slot);
@@ -112,11 +116,11 @@ void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
 
 NavAgentParams NavCrowd::params(NavAgentId id) const {
   const int slot = slotOf(id);
-  return slot < 0 ? NavAgentParams{} : slots_[static_cast<std::size_t>(slot)].params;
+  return slot < 0 ? NavAgentParams{} : at(slot).params;
 }
 
 void NavCrowd::requestPath(int slot) {
-  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const Slot& s = at(slot);
   const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
   dtPolyRef ref = 0;
   Vec3 onMesh(0.0f);
@@ -133,7 +137,7 @@ bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
   crowd_->getNavMeshQuery()->findNearestPoly(&target.x, &nav::kSnapHalfExtents.x,
                                              crowd_->getFilter(0), &ref, &onMesh.x);
   if (!ref) return false;
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  Slot& s = at(slot);
   const unsigned char state = crowd_->getAgent(slot)->targetState;
   const bool planned = state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
   // Goals re-sent every frame must not restart planning every frame.
@@ -152,34 +156,31 @@ bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
 
 std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
   const int slot = slotOf(id);
-  if (slot < 0 || !slots_[static_cast<std::size_t>(slot)].hasDestination) return std::nullopt;
-  return slots_[static_cast<std::size_t>(slot)].destination;
+  if (slot < 0 || !at(slot).hasDestination) return std::nullopt;
+  return at(slot).destination;
 }
 
 void NavCrowd::setStopped(NavAgentId id, bool stopped) {
   const int slot = slotOf(id);
   if (slot < 0) return;
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  Slot& s = at(slot);
   if (s.stopped == stopped) return;
   s.stopped = stopped;
   applyParams(slot);
   if (stopped) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
-    std::fill(std::begin(ag->vel), std::end(ag->vel), 0.0f);
-    std::fill(std::begin(ag->nvel), std::end(ag->nvel), 0.0f);
-    std::fill(std::begin(ag->dvel), std::end(ag->dvel), 0.0f);
+    zeroMotion(*crowd_->getEditableAgent(slot));
   }
 }
 
 bool NavCrowd::isStopped(NavAgentId id) const {
   const int slot = slotOf(id);
-  return slot >= 0 && slots_[static_cast<std::size_t>(slot)].stopped;
+  return slot >= 0 && at(slot).stopped;
 }
 
 void NavCrowd::resetPath(NavAgentId id) {
   const int slot = slotOf(id);
   if (slot < 0) return;
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  Slot& s = at(slot);
   s.hasDestination = false;
   if (s.holding) {
     s.holding = false;
@@ -206,13 +207,10 @@ bool NavCrowd::warp(NavAgentId id, const Vec3& position) {
   ag->nneis = 0;
   ag->ncorners = 0;
   std::copy(&onMesh.x, &onMesh.x + 3, ag->npos);
-  std::fill(std::begin(ag->vel), std::end(ag->vel), 0.0f);
-  std::fill(std::begin(ag->nvel), std::end(ag->nvel), 0.0f);
-  std::fill(std::begin(ag->dvel), std::end(ag->dvel), 0.0f);
-  std::fill(std::begin(ag->disp), std::end(ag->disp), 0.0f);
+  zeroMotion(*ag);
   ag->state = DT_CROWDAGENT_STATE_WALKING;
   ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-  if (slots_[static_cast<std::size_t>(slot)].hasDestination) requestPath(slot);
+  if (at(slot).hasDestination) requestPath(slot);
   return true;
 }
 
@@ -228,7 +226,7 @@ Vec3 NavCrowd::velocity(NavAgentId id) const {
 
 float NavCrowd::remainingAlongPath(int slot) const {
   const dtCrowdAgent* ag = crowd_->getAgent(slot);
-  const Slot& s = slots_[static_cast<std::size_t>(slot)];
+  const Slot& s = at(slot);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) {
     return glm::distance(toVec(ag->npos), s.destination);
   }
@@ -248,7 +246,7 @@ float NavCrowd::remainingAlongPath(int slot) const {
 
 float NavCrowd::remainingDistance(NavAgentId id) const {
   const int slot = slotOf(id);
-  if (slot < 0 || !slots_[static_cast<std::size_t>(slot)].hasDestination) return 0.0f;
+  if (slot < 0 || !at(slot).hasDestination) return 0.0f;
   return remainingAlongPath(slot);
 }
 
@@ -263,7 +261,7 @@ bool NavCrowd::pathPending(NavAgentId id) const {
 
 bool NavCrowd::hasPath(NavAgentId id) const {
   const int slot = slotOf(id);
-  return slot >= 0 && slots_[static_cast<std::size_t>(slot)].hasDestination &&
+  return slot >= 0 && at(slot).hasDestination &&
          crowd_->getAgent(slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
@@ -275,7 +273,7 @@ bool NavCrowd::isOnMesh(NavAgentId id) const {
 void NavCrowd::update(float dt) {
   if (!crowd_ || !(dt > 0)) return;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    Slot& s = slots_[static_cast<std::size_t>(i)];
+    Slot& s = at(i);
     if (!s.used || s.stopped) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(i);
     bool hold = false;

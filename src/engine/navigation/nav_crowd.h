@@ -91,7 +91,9 @@ class NavCrowd {
     NavAgentParams params;
   };
 
-  int slotOf(NavAgentId id) const;
+  int slotOf(NavAgentId id) const;  // -1 unless `id` names a live agent
+  Slot& at(int slot) { return slots_[static_cast<std::size_t>(slot)]; }
+  const Slot& at(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
   void applyParams(int slot);
   void requestPath(int slot);
   float remainingAlongPath(int slot) const;

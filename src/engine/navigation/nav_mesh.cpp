@@ -4,11 +4,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include "engine/core/log.h"
@@ -23,6 +21,7 @@ namespace {
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 256;
+constexpr std::size_t kCacheFilesKept = 16;
 
 struct NavMeshDeleter {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -112,6 +111,7 @@ bool NavMesh::build(const NavBuildInput& input, const std::filesystem::path& cac
         if (impl_->install(*grid, cached->tiles)) {
           impl_->contentHash = cached->contentHash;
           impl_->stats.fromCache = true;
+          nav::touchAndPrune(file, kCacheFilesKept);
         } else {
           problem = "its tiles were refused";
         }
@@ -135,7 +135,9 @@ bool NavMesh::build(const NavBuildInput& input, const std::filesystem::path& cac
         return false;
       }
       impl_->contentHash = nav::hashRange(packed);
-      if (!file.empty()) nav::writeCache(file, key, *grid, packed);
+      if (!file.empty() && nav::writeCache(file, key, *grid, packed)) {
+        nav::touchAndPrune(file, kCacheFilesKept);
+      }
     }
   } catch (const std::exception& e) {
     logError("navigation: mesh build failed: {}", e.what());

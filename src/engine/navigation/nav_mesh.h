@@ -39,6 +39,10 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
+  // The mesh of the current runtime's scene (game code's entry point). Throws
+  // EngineError when no runtime is running.
+  static NavMesh& current();
+
   // Builds the mesh, or loads it from `cacheDir` when a valid file for exactly these
   // inputs is there (an empty path disables the cache). A fresh build is written back.
   // False, logged, when the input is unusable or Recast fails: the mesh is then empty.

@@ -8,8 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <thread>
+
+#include <sched.h>
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_query_defaults.h"
@@ -28,6 +29,13 @@ int bitsFor(int count) {
   int bits = 0;
   while ((1 << bits) < count) ++bits;
   return bits;
+}
+
+// Cores this process may run on (CI pins us to fewer than the machine has).
+int usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 // Sends Recast's own errors to our log, prefixed so the reader knows who complained.
@@ -230,6 +238,12 @@ bool buildTile(const BuildJob& job, int tx, int tz, BuildContext& ctx,
   params.tileLayer = 0;
   rcVcopy(params.bmin, mesh->bmin);
   rcVcopy(params.bmax, mesh->bmax);
+  // Voxel tops round surfaces up by up to one cell; lowering everything by half a cell
+  // centres that error so agents neither float nor sink by more than half a cell.
+  const float halfCell = 0.5f * cfg.ch;
+  params.bmin[1] -= halfCell;
+  params.bmax[1] -= halfCell;
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[3 * i + 1] -= halfCell;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
@@ -309,7 +323,7 @@ bool buildTiles(const NavBuildInput& input, const TileGrid& grid, std::vector<Bu
       }
     }
   };
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+  const int threads = std::clamp(usableCores(), 1,
                                  std::min(kMaxBuildThreads, tileCount));
   std::vector<std::jthread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);

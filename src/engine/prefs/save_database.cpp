@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -31,7 +32,9 @@ constexpr const char* kRuntimeTableSql =
     "CHECK ((kind = 'int' AND typeof(value) = 'integer') "
     "OR (kind = 'text' AND typeof(value) = 'text'))) STRICT, WITHOUT ROWID";
 
-const char* tableName(Table t) { return t == Table::Save ? "save_values" : "runtime_prefs"; }
+const char* tableName(Table t) {
+  return t == Table::Save ? "save_values" : "runtime_prefs";
+}
 
 enum class Verdict { Ok, Damaged, Unusable };
 
@@ -45,7 +48,8 @@ struct Outcome {
 Outcome failure(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
   const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  return {damaged ? Verdict::Damaged : Verdict::Unusable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {damaged ? Verdict::Damaged : Verdict::Unusable,
+          db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
 // Runs a statement without parameters, handing the first column of each row to `row`.
@@ -67,9 +71,9 @@ int runInt(sqlite3* db, const char* sql, int& out) {
 
 Outcome createSchema(sqlite3* db) {
   const std::string sql = std::string("BEGIN IMMEDIATE; ") + kSaveTableSql + "; " +
-                          kRuntimeTableSql + "; PRAGMA application_id = " +
-                          std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                          std::to_string(kSchemaVersion) + "; COMMIT;";
+                          kRuntimeTableSql +
+                          "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return {};
   Outcome out = failure(db, rc);
@@ -77,13 +81,15 @@ Outcome createSchema(sqlite3* db) {
   return out;
 }
 
-Outcome checkSchema(sqlite3* db) {
+// `fresh`: the file holds nothing yet and needs the schema.
+Outcome checkSchema(sqlite3* db, bool& fresh) {
   int appId = 0, version = 0, objects = 0;
   int rc = runInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK) rc = runInt(db, "PRAGMA user_version", version);
   if (rc == SQLITE_OK) rc = runInt(db, "SELECT count(*) FROM sqlite_schema", objects);
   if (rc != SQLITE_OK) return failure(db, rc);
-  if (appId == 0 && version == 0 && objects == 0) return createSchema(db);
+  fresh = appId == 0 && version == 0 && objects == 0;
+  if (fresh) return {};
   if (appId != kApplicationId) return {Verdict::Damaged, "not a save file of this game"};
   if (version != kSchemaVersion) {
     return {Verdict::Damaged, "unknown schema version " + std::to_string(version)};
@@ -102,26 +108,28 @@ Outcome checkSchema(sqlite3* db) {
   return {};
 }
 
+// Reads before it writes: a file found damaged or foreign is left exactly as it was.
 Outcome check(sqlite3* db) {
   if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Unusable, "the file is read-only"};
-  std::string mode;
-  int rc = run(db, "PRAGMA journal_mode = WAL", [&](const char* v) { mode = v; });
-  if (rc != SQLITE_OK) return failure(db, rc);
-  if (mode != "wal") return {Verdict::Unusable, "write-ahead logging is unavailable"};
-
   std::vector<std::string> problems;
-  rc = run(db, "PRAGMA integrity_check", [&](const char* v) { problems.emplace_back(v); });
+  int rc = run(db, "PRAGMA integrity_check", [&](const char* v) { problems.emplace_back(v); });
   if (rc != SQLITE_OK) return failure(db, rc);
   if (problems.size() != 1 || problems[0] != "ok") {
     return {Verdict::Damaged, "integrity check: " + (problems.empty() ? "no answer" : problems[0])};
   }
-  Outcome schema = checkSchema(db);
+  bool fresh = false;
+  Outcome schema = checkSchema(db, fresh);
   if (schema.verdict != Verdict::Ok) return schema;
+
+  std::string mode;
+  rc = run(db, "PRAGMA journal_mode = WAL", [&](const char* v) { mode = v; });
+  if (rc != SQLITE_OK) return failure(db, rc);
+  if (mode != "wal") return {Verdict::Unusable, "write-ahead logging is unavailable"};
   // WAL with NORMAL sync: a killed process loses nothing committed; a power cut may lose the
   // last commits but still leaves a consistent file.
   rc = run(db, "PRAGMA synchronous = NORMAL");
   if (rc != SQLITE_OK) return failure(db, rc);
-  return {};
+  return fresh ? createSchema(db) : Outcome{};
 }
 
 struct Attempt {
@@ -191,15 +199,13 @@ struct SaveDatabase::Statements {
       return sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) ==
              SQLITE_OK;
     };
-    bool ok = prep("BEGIN IMMEDIATE", begin) && prep("COMMIT", commit) &&
-              prep("ROLLBACK", rollback);
+    bool ok =
+        prep("BEGIN IMMEDIATE", begin) && prep("COMMIT", commit) && prep("ROLLBACK", rollback);
     for (Table t : {Table::Save, Table::Runtime}) {
       const std::string name = tableName(t);
       const auto i = static_cast<int>(t);
       ok = ok &&
-           prep("INSERT INTO " + name +
-                    " (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET "
-                    "kind = excluded.kind, value = excluded.value",
+           prep("INSERT OR REPLACE INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3)",
                 upsert[i]) &&
            prep("SELECT key, kind, value FROM " + name, select[i]);
     }
@@ -218,9 +224,10 @@ std::unique_ptr<SaveDatabase> SaveDatabase::open(const std::filesystem::path& fi
   if (a.outcome.verdict == Verdict::Damaged) {
     const std::filesystem::path aside = moveAside(file);
     if (aside.empty()) {
-      logError("Save data: {} is damaged ({}) and could not be moved aside; progress is kept "
-               "in memory only this session",
-               file.string(), a.outcome.reason);
+      logError(
+          "Save data: {} is damaged ({}) and could not be moved aside; progress is kept "
+          "in memory only this session",
+          file.string(), a.outcome.reason);
       return nullptr;
     }
     logError("Save data: {} is damaged ({}); moved it to {} and started from defaults",
@@ -279,7 +286,8 @@ void SaveDatabase::forEachRow(Table table,
         break;
       case ValueKind::Text: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        row(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+        row(key,
+            std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
         break;
       }
     }
@@ -293,8 +301,8 @@ bool SaveDatabase::step(sqlite3_stmt* stmt, const char* what) {
   sqlite3_reset(stmt);
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   if (!failing_) {
-    logError("Save data: {} of {} failed: {}; changes stay in memory and are retried", what,
-             label_, sqlite3_errstr(rc));
+    logError("Save data: {} of {} failed: {}; changes stay in memory and are retried", what, label_,
+             sqlite3_errstr(rc));
   }
   failing_ = true;
   return false;

@@ -12,7 +12,9 @@ enum class ValueKind { Int, Float, Bool, Text };
 
 using StoredValue = std::variant<int, float, bool, std::string>;
 
-inline ValueKind kindOf(const StoredValue& v) { return static_cast<ValueKind>(v.index()); }
+inline ValueKind kindOf(const StoredValue& v) {
+  return static_cast<ValueKind>(v.index());
+}
 
 // "int", "float", "bool", "text": the `kind` column of the save file.
 std::string_view kindName(ValueKind kind);

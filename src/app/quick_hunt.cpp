@@ -1,0 +1,39 @@
+#include "app/quick_hunt.h"
+
+#include "engine/automation/script.h"
+#include "game/state/data_centre.h"
+
+namespace app {
+
+std::string applyQuickHunt(const QuickHunt& h) {
+  using game::DataCentre;
+  DataCentre::Load();
+  const bool birds = h.mode != "animals";
+  DataCentre::ModeID = birds ? 1 : 2;
+  DataCentre::EnvID = h.env;
+  if (h.level) {
+    DataCentre::CurrentLevel = *h.level;
+    DataCentre::CurrentLevelAnimal = *h.level;
+  }
+  if (h.tier) (birds ? DataCentre::PlayerLvlbrd : DataCentre::PlayerLvl) = *h.tier;
+  DataCentre::Save();
+  return "ForestEnv0" + std::to_string(h.env);
+}
+
+void registerQuickHuntStep() {
+  using engine::automation::Result;
+  engine::automation::registerInstantStep("hunt", [](const engine::Value& args, auto& ctx) {
+    QuickHunt h;
+    h.mode = args.find("mode") ? args.find("mode")->asString() : "birds";
+    if (h.mode != "birds" && h.mode != "animals") return Result::failed("hunt: mode is birds or animals");
+    h.env = args.find("env") ? static_cast<int>(args.find("env")->asInt()) : 1;
+    if (h.env < 1 || h.env > 3) return Result::failed("hunt: env is 1..3");
+    if (auto* l = args.find("level")) h.level = static_cast<int>(l->asInt());
+    if (auto* t = args.find("tier")) h.tier = static_cast<int>(t->asInt());
+    const std::string scene = applyQuickHunt(h);
+    if (!ctx.runtime.scenes().loadSceneNow(scene)) return Result::failed("hunt: cannot load " + scene);
+    return Result::done();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// Navigation of one runtime: builds the scene's mesh when a scene loads (from NavStatic
+// components and registered geometry sources, cached under the data directory's
+// navcache/), owns the crowd, and moves every NavAgent after the frame's updates.
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+#include "engine/navigation/nav_crowd.h"
+#include "engine/navigation/nav_mesh.h"
+
+namespace engine {
+
+class NavAgent;
+
+class NavigationService : public Service {
+ public:
+  explicit NavigationService(Runtime& runtime);
+  ~NavigationService() override;
+
+  // The current scene's mesh, built on first use if the scene loaded before this
+  // service existed.
+  NavMesh& mesh();
+  // Rebuilds from the scene as it is now (after moving or adding NavStatic geometry);
+  // every agent is placed onto the new mesh. False when the build failed (empty mesh).
+  bool rebuild();
+
+  void onFrameStart() override;
+  void onSceneUnloading() override;
+  void onSceneLoaded() override;
+  void onAfterUpdate() override;
+
+  // Used by NavAgent.
+  void addAgent(NavAgent& agent);
+  void removeAgent(NavAgent& agent);
+  NavCrowd* crowd() { return crowd_.get(); }
+
+ private:
+  void ensureBuilt();
+  // A new crowd on the current mesh holding every registered agent.
+  void recreateCrowd(int capacity);
+
+  Runtime& runtime_;
+  NavMesh mesh_;
+  std::unique_ptr<NavCrowd> crowd_;
+  std::vector<Ref<NavAgent>> agents_;
+  int capacity_ = 128;
+  bool built_ = false;
+  bool loading_ = false;  // between a scene's unload and its replacement being in place
+};
+
+// Registers the navigation component types with the reflection registry.
+void registerNavigationTypes();
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "game/state/state_steps.h"
+
+#include "engine/automation/script.h"
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/prefs/runtime_prefs.h"
+#include "game/state/data_centre.h"
+
+namespace game {
+namespace {
+
+using engine::Value;
+using engine::automation::Result;
+
+// Script values as the record's text form: numbers, bools, text, and lists of them.
+std::string asFieldText(const Value& v) {
+  if (v.isArray()) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ",";
+      out += asFieldText(v.asArray()[i]);
+    }
+    return out;
+  }
+  if (v.isBool()) return v.asBool() ? "true" : "false";
+  if (v.isInt()) return std::to_string(v.asInt());
+  if (v.isNumber()) return std::to_string(v.asDouble());
+  return v.asString();
+}
+
+bool sameText(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return true;
+  // Numbers compare by value so "1" matches "1.000000".
+  char* e1 = nullptr;
+  char* e2 = nullptr;
+  const double a = std::strtod(expected.c_str(), &e1);
+  const double b = std::strtod(actual.c_str(), &e2);
+  return !expected.empty() && !actual.empty() && *e1 == 0 && *e2 == 0 && std::abs(a - b) < 1e-4;
+}
+
+}  // namespace
+
+void registerStateSteps() {
+  engine::automation::registerInstantStep("state", [](const Value& args, auto&) {
+    if (!args.isObject()) return Result::failed("state needs an object of fields");
+    for (const auto& [field, value] : args.asObject())
+      if (!DataCentre::setFieldFromText(field, asFieldText(value)))
+        return Result::failed("state: cannot set " + field + " to " + value.dump());
+    DataCentre::Save();
+    return Result::done();
+  });
+  engine::automation::registerInstantStep("prefs", [](const Value& args, auto&) {
+    if (!args.isObject()) return Result::failed("prefs needs an object of keys");
+    for (const auto& [key, value] : args.asObject()) {
+      if (value.isString()) {
+        engine::runtimePrefs().setString(key, value.asString());
+      } else if (value.isNumber() || value.isBool()) {
+        engine::runtimePrefs().setInt(key, static_cast<int>(value.asInt()));
+      } else {
+        return Result::failed("prefs: " + key + " must be an integer or text");
+      }
+    }
+    return Result::done();
+  });
+  engine::automation::registerExpectation("state", [](const Value& args, auto&) -> std::string {
+    for (const auto& [field, value] : args.asObject()) {
+      auto actual = DataCentre::fieldAsText(field);
+      if (!actual) return "state has no field " + field;
+      if (!sameText(asFieldText(value), *actual))
+        return "expected state " + field + " = " + asFieldText(value) + ", found " + *actual;
+    }
+    return {};
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "engine/navigation/nav_crowd.h"
+#include "engine/navigation/nav_mesh.h"
+#include "nav_test_scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+const Vec3 kStart(-6, 0, 0.3f);
+const Vec3 kGoal(6, 0, -0.3f);
+
+// Mesh heights are within half a cell (0.1 m) of the true surface.
+bool near(const Vec3& a, const Vec3& b, float tolerance) {
+  return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)) < tolerance && std::abs(a.y - b.y) <= 0.11f;
+}
+
+class NavCrowdTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    mesh_ = new NavMesh;
+    ASSERT_TRUE(mesh_->build(test::floorWithBox()));
+  }
+  static void TearDownTestSuite() {
+    delete mesh_;
+    mesh_ = nullptr;
+  }
+
+  // Steps until `done` or `seconds` pass; fails the test if the agent enters the box.
+  template <typename Done>
+  bool runUntil(NavAgentId id, float seconds, Done done) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
+      crowd_.update(kDt);
+      EXPECT_FALSE(test::insideBoxFootprint(crowd_.position(id)))
+          << "walked through the box at frame " << frame;
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool arrive(NavAgentId id, float seconds = 15) {
+    return runUntil(id, seconds, [&] {
+      return near(crowd_.position(id), kGoal, 0.2f) &&
+             glm::length(crowd_.velocity(id)) < 0.05f;
+    });
+  }
+
+  static NavMesh* mesh_;
+  NavCrowd crowd_{*mesh_, 8};
+};
+NavMesh* NavCrowdTest::mesh_ = nullptr;
+
+TEST_F(NavCrowdTest, WalksAroundTheBoxToItsDestination) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(crowd_.isOnMesh(id));
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  EXPECT_TRUE(crowd_.pathPending(id) || crowd_.hasPath(id));
+
+  crowd_.update(kDt);
+  EXPECT_TRUE(crowd_.hasPath(id));
+  // Around the box, the walk is longer than the straight line.
+  EXPECT_GT(crowd_.remainingDistance(id), glm::distance(kStart, kGoal) + 0.5f);
+  ASSERT_TRUE(arrive(id));
+  EXPECT_LT(crowd_.remainingDistance(id), 0.2f);
+}
+
+TEST_F(NavCrowdTest, SpeedCapsTheVelocity) {
+  NavAgentParams slow;
+  slow.speed = 1.5f;
+  const NavAgentId id = crowd_.addAgent(kStart, slow);
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  float fastest = 0;
+  runUntil(id, 3, [&] {
+    fastest = std::max(fastest, glm::length(crowd_.velocity(id)));
+    return false;
+  });
+  EXPECT_NEAR(fastest, 1.5f, 0.05f);
+}
+
+TEST_F(NavCrowdTest, StoppedAgentsHoldStillAndResumeTheirPath) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  runUntil(id, 1, [] { return false; });
+  ASSERT_GT(glm::length(crowd_.velocity(id)), 1.0f);
+
+  crowd_.setStopped(id, true);
+  EXPECT_TRUE(crowd_.isStopped(id));
+  EXPECT_EQ(crowd_.velocity(id), Vec3(0.0f)) << "stopping is immediate";
+  const Vec3 held = crowd_.position(id);
+  runUntil(id, 1, [] { return false; });
+  EXPECT_LT(glm::distance(crowd_.position(id), held), 1e-4f);
+  EXPECT_TRUE(crowd_.hasPath(id));
+  ASSERT_TRUE(crowd_.destination(id).has_value());
+
+  crowd_.setStopped(id, false);
+  EXPECT_TRUE(arrive(id));
+}
+
+TEST_F(NavCrowdTest, StoppingDistanceEndsTheWalkEarly) {
+  NavAgentParams params;
+  params.stoppingDistance = 3;
+  const NavAgentId id = crowd_.addAgent(kStart, params);
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  runUntil(id, 8, [] { return false; });
+  EXPECT_LT(glm::length(crowd_.velocity(id)), 0.05f);
+  const float left = crowd_.remainingDistance(id);
+  EXPECT_LE(left, 3.0f);
+  EXPECT_GT(left, 1.5f) << "braking should not carry it most of the way";
+  EXPECT_TRUE(crowd_.hasPath(id));
+}
+
+TEST_F(NavCrowdTest, ResetPathForgetsTheGoalAndBrakes) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  runUntil(id, 0.5f, [] { return false; });
+  crowd_.resetPath(id);
+  EXPECT_FALSE(crowd_.hasPath(id));
+  EXPECT_FALSE(crowd_.destination(id).has_value());
+  EXPECT_EQ(crowd_.remainingDistance(id), 0.0f);
+  EXPECT_TRUE(runUntil(id, 1, [&] { return glm::length(crowd_.velocity(id)) < 0.01f; }));
+}
+
+TEST_F(NavCrowdTest, UnreachableGoalsAreRefusedAndTheOldOneKept) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  EXPECT_FALSE(crowd_.setDestination(id, {0, 50, 0}));
+  EXPECT_FALSE(crowd_.setDestination(id, {40, 0, 0}));
+  ASSERT_TRUE(crowd_.destination(id).has_value());
+  EXPECT_TRUE(near(*crowd_.destination(id), kGoal, 0.01f));
+}
+
+TEST_F(NavCrowdTest, WarpPlacesTheAgentAtRestAndKeepsItsGoal) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  runUntil(id, 0.5f, [] { return false; });
+  ASSERT_TRUE(crowd_.warp(id, {-4, 0.5f, 6}));
+  EXPECT_TRUE(near(crowd_.position(id), Vec3(-4, 0, 6), 0.01f));
+  EXPECT_EQ(crowd_.velocity(id), Vec3(0.0f));
+  EXPECT_FALSE(crowd_.warp(id, {-4, 30, 6})) << "nowhere near the mesh";
+  EXPECT_TRUE(arrive(id));
+}
+
+TEST_F(NavCrowdTest, RemovedAgentsIdsGoStale) {
+  const NavAgentId first = crowd_.addAgent(kStart, {});
+  crowd_.removeAgent(first);
+  EXPECT_FALSE(crowd_.contains(first));
+  const NavAgentId second = crowd_.addAgent(kGoal, {});
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.slot, first.slot) << "the slot is reused";
+  EXPECT_NE(second, first);
+  // The stale id reaches nothing: not even the agent now in its slot.
+  EXPECT_FALSE(crowd_.setDestination(first, kStart));
+  crowd_.setStopped(first, true);
+  EXPECT_FALSE(crowd_.isStopped(second));
+  EXPECT_EQ(crowd_.position(first), Vec3(0.0f));
+  EXPECT_EQ(crowd_.agentCount(), 1);
+}
+
+TEST_F(NavCrowdTest, AFullCrowdRefusesMoreAgents) {
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(crowd_.addAgent({-8.0f + 2.0f * static_cast<float>(i), 0, 8}, {}));
+  }
+  EXPECT_FALSE(crowd_.addAgent(kStart, {}));
+}
+
+TEST_F(NavCrowdTest, PausedTimeMovesNothing) {
+  const NavAgentId id = crowd_.addAgent(kStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, kGoal));
+  crowd_.update(kDt);
+  const Vec3 before = crowd_.position(id);
+  for (int i = 0; i < 10; ++i) crowd_.update(0);
+  EXPECT_EQ(crowd_.position(id), before);
+}
+
+TEST(NavCrowdWithoutMesh, RefusesAgents) {
+  NavMesh empty;
+  NavCrowd crowd(empty);
+  EXPECT_FALSE(crowd.valid());
+  const NavAgentId id = crowd.addAgent({0, 0, 0}, {});
+  EXPECT_FALSE(id);
+  EXPECT_FALSE(crowd.setDestination(id, {1, 0, 1}));
+  crowd.update(kDt);
+}
+
+TEST(NavCrowdLifetime, OutlivesARebuildOfItsMesh) {
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.build(test::floorWithBox()));
+  NavCrowd crowd(mesh);
+  const NavAgentId id = crowd.addAgent(kStart, {});
+  ASSERT_TRUE(crowd.setDestination(id, kGoal));
+  ASSERT_TRUE(mesh.build(test::floorWithBox(false)));
+  for (int i = 0; i < 60; ++i) crowd.update(kDt);
+  EXPECT_GT(crowd.position(id).x, kStart.x);
+}
+
+}  // namespace
+}  // namespace engine
