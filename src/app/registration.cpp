@@ -2,7 +2,13 @@
 
 #include "app/quick_hunt.h"
 #include "engine/automation/script.h"
+#include "engine/device/device.h"
+#include "engine/input/key.h"
+#include "engine/media/media.h"
 #include "engine/navigation/navigation_service.h"
+#include "engine/ui/ui.h"
+#include "engine/ui_steps/ui_steps.h"
+#include "game/framework/framework_types.h"
 #include "game/state/state_steps.h"
 
 namespace app {
@@ -12,8 +18,14 @@ void registerEverything() {
   if (done) return;
   done = true;
   engine::registerNavigationTypes();
+  engine::registerMediaTypes();
+  engine::registerUiTypes();
+  engine::registerInputTypes();
+  engine::registerDeviceTypes();
+  game::registerFrameworkTypes();
 
   engine::automation::registerBuiltinSteps();
+  engine::registerUiSteps();
   game::registerStateSteps();
   registerQuickHuntStep();
 }

@@ -689,6 +689,7 @@ void Runtime::runStartPhase() {
   std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 }
 
+// Services are walked by index: a hook may create a service on its first use.
 void Runtime::step(double realDelta) {
   if (realDelta < 0) realDelta = 0;
   clock_.realtime += realDelta;
@@ -698,7 +699,7 @@ void Runtime::step(double realDelta) {
   ++clock_.frameCount;
 
   scenes_->processRequests();
-  for (Service* s : serviceOrder_) s->onFrameStart();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onFrameStart();
   runStartPhase();
 
   clock_.fixedAccumulator += clock_.deltaTime;
@@ -710,10 +711,10 @@ void Runtime::step(double realDelta) {
       clock_.fixedAccumulator = 0;  // too far behind: drop time rather than spiral
       break;
     }
-    for (Service* s : serviceOrder_) s->onFixedStep(clock_.fixedDeltaTime);
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onFixedStep(clock_.fixedDeltaTime);
   }
 
-  for (Service* s : serviceOrder_) s->onBeforeUpdate();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onBeforeUpdate();
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -721,7 +722,7 @@ void Runtime::step(double realDelta) {
       guarded(c, "onUpdate", [c] { c->onUpdate(); });
   }
   runDelayedCalls();
-  for (Service* s : serviceOrder_) s->onAfterUpdate();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onAfterUpdate();
   runRoutines(false);
   const std::size_t m = components_.size();
   for (std::size_t i = 0; i < m; ++i) {
@@ -729,12 +730,12 @@ void Runtime::step(double realDelta) {
     if (c && c->live_ && c->started_ && !c->destroying_)
       guarded(c, "onLateUpdate", [c] { c->onLateUpdate(); });
   }
-  for (Service* s : serviceOrder_) s->onRender();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onRender();
   if (renderHook_) renderHook_();
   runRoutines(true);
   runDestruction(false);
   compactComponents();
-  for (Service* s : serviceOrder_) s->onFrameEnd();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onFrameEnd();
 }
 
 void Runtime::notifyAppPause(bool paused) {

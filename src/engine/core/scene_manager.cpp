@@ -154,13 +154,13 @@ bool SceneManager::loadSceneFromText(std::string_view name, std::string_view jso
 }
 
 bool SceneManager::apply(const std::string& name, const SceneData& data) {
-  for (Service* s : runtime_.services()) s->onSceneUnloading();
+  for (std::size_t i = 0; i < runtime_.services().size(); ++i) runtime_.services()[i]->onSceneUnloading();
   for (Entity* root : std::vector<Entity*>(runtime_.rootEntities()))
     if (!root->survivesLoads()) runtime_.destroyImmediate(*root);
   activeName_ = name;
   const auto roots = buildEntities(runtime_, data);
   for (Entity* root : roots) runtime_.applyActivation(*root);
-  for (Service* s : runtime_.services()) s->onSceneLoaded();
+  for (std::size_t i = 0; i < runtime_.services().size(); ++i) runtime_.services()[i]->onSceneLoaded();
   logInfo("scene '{}' loaded", name);
   return true;
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Makes the media component types (Animation, Animator, AudioSource, ParticleEmitter,
+// Light, Camera) known to scenes and scripts.
+namespace engine {
+void registerMediaTypes();
+}

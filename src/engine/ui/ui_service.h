@@ -1,0 +1,69 @@
+#pragma once
+// The UI of one runtime: screen size, where elements are on screen, what the pointer
+// hits, and pointer routing (press, drag, click) from Input at the start of each frame's
+// updates. Drawing is the renderer's; it reads canvasesInDrawOrder() and screenRect().
+//
+// Draw order: camera canvases, then overlays (each by sorting order, then creation order);
+// inside a canvas, parents before children and earlier siblings before later ones. What
+// is drawn last is on top and is hit first. Only active entities and enabled canvases
+// count.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/math/math.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class UiService final : public Service {
+ public:
+  static constexpr Vec2 kDefaultScreen{1280, 720};
+
+  explicit UiService(Runtime& runtime) : runtime_(runtime) {}
+
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+
+  // Root canvases (those inside no other canvas) that are drawn, bottom first.
+  std::vector<Canvas*> canvasesInDrawOrder() const;
+  // The element's rectangle in screen pixels; nullopt when it is under no canvas.
+  std::optional<Rect> screenRect(const Entity& element) const;
+  // True when the element is active and every canvas above it is enabled.
+  bool isShown(const Entity& element) const;
+  // The topmost interactable element under `point` (pixels), or nullptr when there is
+  // none or a raycast-target graphic above it catches the pointer.
+  Selectable* hitTest(Vec2 point) const;
+
+  // Pointer routing; the frame hook feeds these from Input, tests may call them.
+  void pointerPress(Vec2 point);
+  void pointerMove(Vec2 point);
+  void pointerRelease(Vec2 point);
+
+  void onBeforeUpdate() override;
+
+ private:
+  enum class Probe { Miss, Hit, Blocked };
+  Probe probe(const Entity& e, const Rect& rect, float scale, Vec2 point,
+              Selectable*& found) const;
+  bool resolve(const Entity& e, Rect& rect, float& scale) const;
+  void send(Selectable& target, bool press, Vec2 point);
+
+  Runtime& runtime_;
+  Vec2 screen_ = kDefaultScreen;
+  Ref<Selectable> pressed_;
+};
+
+namespace ui {
+// Clicks the element at a slash path as a pointer pressed and released at its centre
+// would, whatever lies on top of it. False, logged, when it is missing, inactive, not on
+// an enabled canvas or not interactable (the reason also goes to `why`, when given).
+bool clickPath(Runtime& runtime, std::string_view path, std::string* why = nullptr);
+}  // namespace ui
+
+}  // namespace engine
