@@ -10,9 +10,9 @@ Environment environmentPreset(EnvironmentPreset preset) {
     case EnvironmentPreset::Desert:
       e.sunDirection = engine::normalize({-0.3f, -0.9f, 0.3f});
       e.sunColor = {1.0f, 0.93f, 0.78f};
-      e.sunIntensity = 1.15f;
-      e.skyAmbient = {0.52f, 0.5f, 0.5f};
-      e.groundAmbient = {0.42f, 0.33f, 0.22f};
+      e.sunIntensity = 0.85f;
+      e.skyAmbient = {0.4f, 0.4f, 0.42f};
+      e.groundAmbient = {0.32f, 0.26f, 0.2f};
       e.skyZenith = {0.3f, 0.52f, 0.82f};
       e.skyHorizon = {0.93f, 0.86f, 0.72f};
       e.skyGround = {0.7f, 0.6f, 0.45f};

@@ -9,14 +9,14 @@ struct Environment {
   engine::Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels (normalised)
   engine::Vec3 sunColor{1.0f, 0.96f, 0.88f};
   float sunIntensity = 1.0f;
-  engine::Vec3 skyAmbient{0.42f, 0.48f, 0.58f};     // light arriving from above
-  engine::Vec3 groundAmbient{0.26f, 0.24f, 0.2f};   // light bounced from below
+  engine::Vec3 skyAmbient{0.42f, 0.48f, 0.58f};    // light arriving from above
+  engine::Vec3 groundAmbient{0.26f, 0.24f, 0.2f};  // light bounced from below
   engine::Vec3 skyZenith{0.24f, 0.45f, 0.78f};
   engine::Vec3 skyHorizon{0.72f, 0.82f, 0.92f};
-  engine::Vec3 skyGround{0.45f, 0.47f, 0.45f};      // below the horizon
+  engine::Vec3 skyGround{0.45f, 0.47f, 0.45f};  // below the horizon
   engine::Vec3 fogColor{0.72f, 0.8f, 0.88f};
-  float fogStart = 40.0f;    // metres: no fog nearer than this
-  float fogDensity = 0.006f; // per metre past fogStart (exponential)
+  float fogStart = 40.0f;     // metres: no fog nearer than this
+  float fogDensity = 0.006f;  // per metre past fogStart (exponential)
   bool shadows = true;
   float shadowDistance = 60.0f;  // metres around the camera covered by the shadow map
 };

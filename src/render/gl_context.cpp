@@ -31,8 +31,8 @@ void setContextAttributes(int msaaSamples) {
 bool startVideo(const char* driver) {
   if (driver[0] != '\0') SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    engine::logWarning("GlContext: video driver \"{}\" failed: {}",
-                       driver[0] ? driver : "default", SDL_GetError());
+    engine::logWarning("GlContext: video driver \"{}\" failed: {}", driver[0] ? driver : "default",
+                       SDL_GetError());
     return false;
   }
   return true;
@@ -72,14 +72,15 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
     result->context_ = context;
     result->offscreen_ = offscreen;
     result->makeCurrent();
+    if (offscreen) result->createTarget(options.width, options.height);
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0) {
       // Offscreen and virtual displays refuse; the frame loop caps its own rate.
       engine::logInfo("GlContext: swap interval not supported ({})", SDL_GetError());
     }
     engine::logInfo("GlContext: {} on {} ({}), {}x{}",
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)), current ? current : "?",
-                    result->width(), result->height());
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    current ? current : "?", result->width(), result->height());
     return result;
   }
   engine::logError("GlContext: no OpenGL context could be created");
@@ -87,34 +88,87 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
 }
 
 GlContext::~GlContext() {
+  if (context_) {
+    makeCurrent();
+    releaseTarget();
+  }
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GlContext::makeCurrent() {
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (fbo_) glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
-void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::createTarget(int width, int height) {
+  releaseTarget();
+  targetWidth_ = std::max(width, 1);
+  targetHeight_ = std::max(height, 1);
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &colour_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth_, targetHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Fall back to the driver's own surface at its fixed size.
+    engine::logWarning("GlContext: offscreen framebuffer {}x{} incomplete", targetWidth_,
+                       targetHeight_);
+    releaseTarget();
+  }
+}
+
+void GlContext::releaseTarget() {
+  if (fbo_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colour_);
+    glDeleteRenderbuffers(1, &depth_);
+  }
+  fbo_ = colour_ = depth_ = 0;
+}
+
+void GlContext::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void GlContext::finish() {
+  glFinish();
+}
 
 int GlContext::width() const {
+  if (fbo_) return targetWidth_;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return w;
 }
 
 int GlContext::height() const {
+  if (fbo_) return targetHeight_;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return h;
 }
 
-void GlContext::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void GlContext::resize(int width, int height) {
+  if (fbo_) {
+    createTarget(width, height);
+    return;
+  }
+  SDL_SetWindowSize(window_, width, height);
+}
 
 void GlContext::readPixels(Image& out) const {
   int w = width(), h = height();
   out.resize(w, h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glReadBuffer(fbo_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
   // OpenGL's rows run bottom-up; images and PNG files run top-down.

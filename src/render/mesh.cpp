@@ -24,7 +24,9 @@ void MeshData::append(const MeshData& other) {
   for (std::uint32_t i : other.indices) indices.push_back(base + i);
 }
 
-Mesh::~Mesh() { release(); }
+Mesh::~Mesh() {
+  release();
+}
 
 Mesh::Mesh(Mesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)),

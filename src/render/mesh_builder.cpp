@@ -1,5 +1,6 @@
 #include "render/mesh_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -15,7 +16,7 @@ Rgba mix(Rgba a, Rgba b, float t) {
 Rgba scaled(Rgba c, float factor) {
   glm::vec3 r = glm::clamp(glm::vec3(c) * factor + 0.5f, 0.0f, 255.0f);
   return Rgba(static_cast<std::uint8_t>(r.x), static_cast<std::uint8_t>(r.y),
-              static_cast<std::uint8_t>(r.z), c.a);
+              static_cast<std::uint8_t>(r.z), c.w);
 }
 
 std::uint32_t ShapeRandom::next() {
@@ -26,7 +27,9 @@ std::uint32_t ShapeRandom::next() {
   return state_;
 }
 
-void MeshBuilder::setTransform(const engine::Mat4& transform) { transform_ = transform; }
+void MeshBuilder::setTransform(const engine::Mat4& transform) {
+  transform_ = transform;
+}
 
 engine::Vec3 MeshBuilder::place(const engine::Vec3& p) const {
   return engine::Vec3(transform_ * engine::Vec4(p, 1.0f));
@@ -121,7 +124,8 @@ void MeshBuilder::ellipsoid(const engine::Vec3& center, const engine::Vec3& radi
     float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
     float phi = glm::two_pi<float>() * static_cast<float>(seg) / static_cast<float>(segments);
     return center + engine::Vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                 std::sin(theta) * std::sin(phi)) * radii;
+                                 std::sin(theta) * std::sin(phi)) *
+                        radii;
   };
   for (int r = 0; r < rings; ++r) {
     for (int s = 0; s < segments; ++s) {
@@ -133,17 +137,17 @@ void MeshBuilder::ellipsoid(const engine::Vec3& center, const engine::Vec3& radi
   }
 }
 
-void MeshBuilder::icosphere(const engine::Vec3& center, const engine::Vec3& radii,
-                            int subdivisions, float roughness) {
+void MeshBuilder::icosphere(const engine::Vec3& center, const engine::Vec3& radii, int subdivisions,
+                            float roughness) {
   const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
   std::vector<engine::Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                  {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
                                  {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
   for (auto& p : v) p = glm::normalize(p);
   std::vector<std::array<std::uint32_t, 3>> f = {
-      {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+      {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
       {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-      {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+      {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (int s = 0; s < subdivisions; ++s) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middle;
     auto mid = [&](std::uint32_t a, std::uint32_t b) {

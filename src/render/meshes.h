@@ -32,8 +32,7 @@ struct TerrainDesc {
 // Smooth-shaded grid; an invalid description gives an empty mesh (and a logged error).
 MeshData terrain(const TerrainDesc& desc);
 // Rolling hills from layered value noise: heights in metres, 0 .. `amplitude`.
-std::vector<float> generateHeights(int resolution, float size, std::uint32_t seed,
-                                   float amplitude);
+std::vector<float> generateHeights(int resolution, float size, std::uint32_t seed, float amplitude);
 // Height of a height field at (x, z) metres from its corner, bilinear.
 float sampleHeight(std::span<const float> heights, int resolution, float size, float x, float z);
 
@@ -62,21 +61,25 @@ ModelData assaultRifle();  // parts "body", "bolt" (charging handle), "magazine"
 ModelData shotgun();       // parts "body", "bolt" (the pump), anchors as above
 ModelData pistol();        // parts "body", "bolt" (the slide), "magazine"
 ModelData shellCasing();
-ModelData muzzleFlash();   // unlit
+ModelData muzzleFlash();  // unlit
 ModelData impactPuff();
 
 // ----- simple shapes for scene authoring (centred on the origin) -----
-ModelData cube();                  // 1 m
-ModelData sphere();                // 1 m across
-ModelData plane();                 // 10 m x 10 m, facing up
-ModelData cylinderShape();         // 1 m across, 2 m tall
-ModelData capsule();               // 1 m across, 2 m tall
+ModelData cube();           // 1 m
+ModelData sphere();         // 1 m across
+ModelData plane();          // 10 m x 10 m, facing up
+ModelData cylinderShape();  // 1 m across, 2 m tall
+ModelData capsule();        // 1 m across, 2 m tall
 
 // ----- lookup by name -----
 struct MeshSpec {
   std::string name;     // one of names()
   std::string variant;  // species ("crow", "deer"), palette ("grass", "desert", "snow")
   std::uint32_t seed = 0;
+  // "terrain" only: generated hills of this side (m), height (m) and samples per side.
+  float terrainSize = 200.0f;
+  float terrainHeight = 8.0f;
+  int terrainResolution = 101;
 };
 // Every name build() knows.
 const std::vector<std::string>& names();

@@ -35,7 +35,7 @@ ModelData broadleafTree(std::uint32_t seed) {
   b.setColor(greens[r.next() % 4]);
   b.icosphere(center, engine::Vec3(crown, crown * 0.85f, crown), 1, 0.16f);
   for (int i = 0; i < 3; ++i) {
-    float a = r.range(0.0f, glm::two_pi<float>()) ;
+    float a = r.range(0.0f, glm::two_pi<float>());
     float s = crown * r.range(0.55f, 0.75f);
     b.setColor(greens[r.next() % 4]);
     b.icosphere(center + onCircle(crown * 0.75f, a, r.range(-0.5f, 0.35f) * crown),
@@ -103,8 +103,8 @@ ModelData cactus(std::uint32_t seed) {
     b.cylinder({0, y, 0}, elbow, arm, arm, 7);
     b.ellipsoid(elbow, engine::Vec3(arm), 7, 4);
     b.cylinder(elbow, elbow + engine::Vec3(0, up, 0), arm, arm * 0.9f, 7);
-    b.ellipsoid(elbow + engine::Vec3(0, up, 0), engine::Vec3(arm * 0.9f, arm * 0.7f, arm * 0.9f),
-                7, 3);
+    b.ellipsoid(elbow + engine::Vec3(0, up, 0), engine::Vec3(arm * 0.9f, arm * 0.7f, arm * 0.9f), 7,
+                3);
   }
   return model;
 }
@@ -138,7 +138,8 @@ ModelData rock(std::uint32_t seed) {
   MeshBuilder b(model.addPart("body").mesh, seed + 53);
   ShapeRandom& r = b.random();
   float s = r.range(0.6f, 1.2f);
-  engine::Vec3 radii = engine::Vec3(r.range(0.85f, 1.15f), r.range(0.55f, 0.75f), r.range(0.7f, 1.0f)) * s;
+  engine::Vec3 radii =
+      engine::Vec3(r.range(0.85f, 1.15f), r.range(0.55f, 0.75f), r.range(0.7f, 1.0f)) * s;
   b.setShadeJitter(0.1f);
   b.setColor(rgb(0x8d8c88));
   // Sunk a third into the ground, as boulders are.

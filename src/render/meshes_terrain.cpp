@@ -1,4 +1,5 @@
 // Terrain meshes and the height fields they are made from.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -32,7 +33,7 @@ TerrainPalette grassPalette() {
   return {rgb(0x5d8a3a), rgb(0x4b7a34), rgb(0x7d8a5a), rgb(0x7a6a55), 3.0f, 10.0f};
 }
 TerrainPalette desertPalette() {
-  return {rgb(0xd9b77c), rgb(0xcf9f62), rgb(0xb9825a), rgb(0xa0694a), 3.0f, 10.0f};
+  return {rgb(0xd2ad78), rgb(0xc4955e), rgb(0xae7b56), rgb(0x9a6648), 3.0f, 10.0f};
 }
 TerrainPalette snowPalette() {
   return {rgb(0xe8edf2), rgb(0xf4f7fa), rgb(0xffffff), rgb(0x8a8d93), 3.0f, 10.0f};
@@ -75,8 +76,8 @@ MeshData terrain(const TerrainDesc& d) {
   MeshData out;
   const int n = d.resolution;
   if (n < 2 || d.size <= 0.0f || d.heights.size() < static_cast<std::size_t>(n * n)) {
-    engine::logError("terrain: {} heights do not fill a {}x{} grid of {} m", d.heights.size(), n,
-                     n, d.size);
+    engine::logError("terrain: {} heights do not fill a {}x{} grid of {} m", d.heights.size(), n, n,
+                     d.size);
     return out;
   }
   const float step = d.size / static_cast<float>(n - 1);
@@ -94,9 +95,10 @@ MeshData terrain(const TerrainDesc& d) {
       v.position = {static_cast<float>(x) * step, y, static_cast<float>(z) * step};
       v.normal = glm::normalize(
           engine::Vec3(h(x - 1, z) - h(x + 1, z), 2.0f * step, h(x, z - 1) - h(x, z + 1)));
-      Rgba c = y < p.midHeight ? mix(p.low, p.mid, y / std::max(p.midHeight, 1e-3f))
-                               : mix(p.mid, p.high, (y - p.midHeight) /
-                                                        std::max(p.highHeight - p.midHeight, 1e-3f));
+      Rgba c =
+          y < p.midHeight
+              ? mix(p.low, p.mid, y / std::max(p.midHeight, 1e-3f))
+              : mix(p.mid, p.high, (y - p.midHeight) / std::max(p.highHeight - p.midHeight, 1e-3f));
       float steep = engine::clamp01((0.9f - v.normal.y) * 5.0f);
       c = mix(c, p.steep, steep);
       // Patchy brightness breaks up the flat colour without a texture.

@@ -51,17 +51,24 @@ engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
     return glm::translate(m, -pivot);
   };
   switch (joint) {
-    case Joint::Fixed: return engine::Mat4(1.0f);
+    case Joint::Fixed:
+      return engine::Mat4(1.0f);
     // Left-handed: a positive turn about +z lifts +x, so the left wing (at -x) turns the
     // other way to rise.
-    case Joint::WingLeft: return rotateAt(-pose.flapDegrees, engine::kForward);
-    case Joint::WingRight: return rotateAt(pose.flapDegrees, engine::kForward);
+    case Joint::WingLeft:
+      return rotateAt(-pose.flapDegrees, engine::kForward);
+    case Joint::WingRight:
+      return rotateAt(pose.flapDegrees, engine::kForward);
     case Joint::LegFrontLeft:
-    case Joint::LegBackRight: return rotateAt(pose.strideDegrees, engine::kRight);
+    case Joint::LegBackRight:
+      return rotateAt(pose.strideDegrees, engine::kRight);
     case Joint::LegFrontRight:
-    case Joint::LegBackLeft: return rotateAt(-pose.strideDegrees, engine::kRight);
-    case Joint::Head: return rotateAt(pose.strideDegrees * 0.15f, engine::kRight);
-    case Joint::Tail: return rotateAt(pose.strideDegrees * 0.5f, engine::kUp);
+    case Joint::LegBackLeft:
+      return rotateAt(-pose.strideDegrees, engine::kRight);
+    case Joint::Head:
+      return rotateAt(pose.strideDegrees * 0.15f, engine::kRight);
+    case Joint::Tail:
+      return rotateAt(pose.strideDegrees * 0.5f, engine::kUp);
     case Joint::Bolt:
       return glm::translate(engine::Mat4(1.0f),
                             engine::Vec3(0, 0, -travel * engine::clamp01(pose.boltPull)));
@@ -73,10 +80,7 @@ engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
 }
 
 Model::Model(const ModelData& data)
-    : name_(data.name),
-      anchors_(data.anchors),
-      unlit_(data.unlit),
-      castsShadow_(data.castsShadow) {
+    : name_(data.name), anchors_(data.anchors), unlit_(data.unlit), castsShadow_(data.castsShadow) {
   parts_.reserve(data.parts.size());
   bool first = true;
   for (const ModelPartData& p : data.parts) {

@@ -12,16 +12,16 @@ namespace render {
 
 enum class Joint {
   Fixed,
-  WingLeft,       // rotates about the body's forward axis at `pivot`
+  WingLeft,  // rotates about the body's forward axis at `pivot`
   WingRight,
-  LegFrontLeft,   // swings about the side axis at the hip `pivot`
+  LegFrontLeft,  // swings about the side axis at the hip `pivot`
   LegFrontRight,
   LegBackLeft,
   LegBackRight,
-  Head,           // nods with the stride
-  Tail,           // sways with the stride
-  Bolt,           // slides back along -z by `travel` metres at full pull
-  Magazine,       // drops along -y by `travel` metres when removed
+  Head,      // nods with the stride
+  Tail,      // sways with the stride
+  Bolt,      // slides back along -z by `travel` metres at full pull
+  Magazine,  // drops along -y by `travel` metres when removed
 };
 
 struct PoseParams {
@@ -49,7 +49,7 @@ struct ModelData {
   std::string name;
   std::vector<ModelPartData> parts;
   std::vector<Anchor> anchors;
-  bool unlit = false;        // suggested material flags
+  bool unlit = false;  // suggested material flags
   bool castsShadow = true;
 
   // The part added last is returned; its mesh is filled by the caller.

@@ -48,11 +48,13 @@ bool Renderer::init(const RendererOptions& options) {
   if (!depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.init() || !particles_.init()) return false;
   litU_ = {lit_.location("uViewProjection"), lit_.location("uLightViewProjection"),
-           lit_.location("uToSun"), lit_.location("uSunColor"), lit_.location("uSkyAmbient"),
-           lit_.location("uGroundAmbient"), lit_.location("uFogColor"), lit_.location("uFog"),
+           lit_.location("uToSun"),          lit_.location("uSunColor"),
+           lit_.location("uSkyAmbient"),     lit_.location("uGroundAmbient"),
+           lit_.location("uFogColor"),       lit_.location("uFog"),
            lit_.location("uCameraPosition"), lit_.location("uTextured"),
-           lit_.location("uUnlit"), lit_.location("uShadows"), lit_.location("uShadowTexel"),
-           lit_.location("uShadowBias"), lit_.location("uTexture"), lit_.location("uShadowMap")};
+           lit_.location("uUnlit"),          lit_.location("uShadows"),
+           lit_.location("uShadowTexel"),    lit_.location("uShadowBias"),
+           lit_.location("uTexture"),        lit_.location("uShadowMap")};
   depthViewProjection_ = depth_.location("uViewProjection");
   if (options.shadowMapSize > 0) shadowMap_.create(options.shadowMapSize);
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -72,7 +74,7 @@ void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor)
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+  glClearColor(clearColor.x, clearColor.y, clearColor.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -88,7 +90,8 @@ void Renderer::beginPass(const Camera& camera, const Environment& environment,
   float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
   viewProjection_ = camera.viewProjection(aspect);
   extractPlanes(viewProjection_, viewPlanes_);
-  shadowsThisPass_ = environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
+  shadowsThisPass_ =
+      environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
   if (shadowsThisPass_ && options.shadows == ShadowMode::Render) {
     shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
     extractPlanes(shadowMap_.viewProjection(), shadowPlanes_);
@@ -117,11 +120,15 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Ma
 
 void Renderer::draw(const Model& model, const Material& material, const engine::Mat4& transform,
                     const PoseParams& pose) {
+  // The model's own hints (an unlit flash, ground that casts no shadow) refine the material.
+  Material m = material;
+  m.unlit = m.unlit || model.unlit();
+  m.castsShadow = m.castsShadow && model.castsShadow();
   for (const Model::Part& part : model.parts()) {
     if (part.joint == Joint::Fixed) {
-      draw(part.mesh, material, transform);
+      draw(part.mesh, m, transform);
     } else {
-      draw(part.mesh, material, transform * partTransform(part.joint, part.pivot, part.travel, pose));
+      draw(part.mesh, m, transform * partTransform(part.joint, part.pivot, part.travel, pose));
     }
   }
 }
@@ -146,8 +153,8 @@ void Renderer::buildRuns() {
       // The depth pass ignores textures and flags, so its runs group by mesh alone.
       bool same = !runs_.empty() && runs_.back().shadow == (shadowPass != 0) &&
                   runs_.back().mesh == item.mesh &&
-                  (shadowPass || (runs_.back().texture == item.texture &&
-                                  runs_.back().flags == item.flags));
+                  (shadowPass ||
+                   (runs_.back().texture == item.texture && runs_.back().flags == item.flags));
       if (same) {
         ++runs_.back().count;
       } else {
@@ -178,7 +185,8 @@ void Renderer::renderShadows() {
   glPolygonOffset(1.5f, 3.0f);
   for (const Run& run : runs_) {
     if (!run.shadow) continue;
-    run.mesh->bindInstances(instanceBuffer_, static_cast<std::size_t>(run.first) * sizeof(InstanceData));
+    run.mesh->bindInstances(instanceBuffer_,
+                            static_cast<std::size_t>(run.first) * sizeof(InstanceData));
     run.mesh->drawInstanced(run.count);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
@@ -233,7 +241,8 @@ void Renderer::renderOpaque() {
       Shader::set(litU_.textured, run.texture ? 1 : 0);
       boundTexture = texture;
     }
-    run.mesh->bindInstances(instanceBuffer_, static_cast<std::size_t>(run.first) * sizeof(InstanceData));
+    run.mesh->bindInstances(instanceBuffer_,
+                            static_cast<std::size_t>(run.first) * sizeof(InstanceData));
     run.mesh->drawInstanced(run.count);
     ++stats_.drawCalls;
     stats_.instances += run.count;

@@ -37,7 +37,7 @@ struct RenderStats {
   int passes = 0;
   int drawCalls = 0;
   int instances = 0;
-  int culled = 0;            // requests outside the view (they may still cast shadows)
+  int culled = 0;  // requests outside the view (they may still cast shadows)
   std::size_t triangles = 0;
 };
 
@@ -61,6 +61,7 @@ class Renderer {
   void beginPass(const Camera& camera, const Environment& environment,
                  const PassOptions& options = {});
   void draw(const Mesh& mesh, const Material& material, const engine::Mat4& model);
+  // Draws every part posed by `pose`; the model's unlit and shadow hints apply on top.
   void draw(const Model& model, const Material& material, const engine::Mat4& transform,
             const PoseParams& pose = {});
   void drawParticle(const Particle& particle) { particles_.add(particle); }
@@ -121,9 +122,8 @@ class Renderer {
   RenderStats stats_;
 
   struct LitUniforms {
-    int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient,
-        fogColor, fog, cameraPosition, textured, unlit, shadows, shadowTexel, shadowBias,
-        texture, shadowMap;
+    int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
+        fog, cameraPosition, textured, unlit, shadows, shadowTexel, shadowBias, texture, shadowMap;
   } litU_{};
   int depthViewProjection_ = -1;
 };

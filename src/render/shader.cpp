@@ -76,15 +76,29 @@ bool Shader::build(const char* name, const char* vertexSource, const char* fragm
   return true;
 }
 
-void Shader::use() const { glUseProgram(program_); }
+void Shader::use() const {
+  glUseProgram(program_);
+}
 
-int Shader::location(const char* uniform) const { return glGetUniformLocation(program_, uniform); }
+int Shader::location(const char* uniform) const {
+  return glGetUniformLocation(program_, uniform);
+}
 
-void Shader::set(int location, int value) { glUniform1i(location, value); }
-void Shader::set(int location, float value) { glUniform1f(location, value); }
-void Shader::set(int location, const engine::Vec2& value) { glUniform2fv(location, 1, &value.x); }
-void Shader::set(int location, const engine::Vec3& value) { glUniform3fv(location, 1, &value.x); }
-void Shader::set(int location, const engine::Vec4& value) { glUniform4fv(location, 1, &value.x); }
+void Shader::set(int location, int value) {
+  glUniform1i(location, value);
+}
+void Shader::set(int location, float value) {
+  glUniform1f(location, value);
+}
+void Shader::set(int location, const engine::Vec2& value) {
+  glUniform2fv(location, 1, &value.x);
+}
+void Shader::set(int location, const engine::Vec3& value) {
+  glUniform3fv(location, 1, &value.x);
+}
+void Shader::set(int location, const engine::Vec4& value) {
+  glUniform4fv(location, 1, &value.x);
+}
 void Shader::set(int location, const engine::Mat4& value) {
   glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }

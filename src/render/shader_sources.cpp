@@ -214,8 +214,8 @@ void main() {
     } else if (shape == 4) {
       c.a *= smoothstep(1.0 - soft, 1.0, r);
     } else if (shape == 5) {
-      float half = vShape.y * 0.5;
-      c.a *= 1.0 - smoothstep(half - soft, half, abs(r - 1.0 + half));
+      float halfWidth = vShape.y * 0.5;
+      c.a *= 1.0 - smoothstep(halfWidth - soft, halfWidth, abs(r - 1.0 + halfWidth));
     }
   }
   if (c.a <= 0.002) discard;

@@ -17,6 +17,9 @@ ShadowMap::~ShadowMap() {
 void ShadowMap::create(int size) {
   size_ = size;
   depth_.create(size, size, TextureFormat::Depth24);
+  // Leave whatever framebuffer was bound (an offscreen context's target) bound after.
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!fbo_) glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
@@ -28,7 +31,7 @@ void ShadowMap::create(int size) {
     glDeleteFramebuffers(1, &fbo_);
     fbo_ = 0;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 void ShadowMap::place(const Camera& camera, const engine::Vec3& sunDirection, float distance) {

@@ -15,9 +15,12 @@ struct GlFormat {
 
 GlFormat glFormat(TextureFormat f) {
   switch (f) {
-    case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
-    case TextureFormat::Depth24: return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
-    case TextureFormat::Rgba8: break;
+    case TextureFormat::R8:
+      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case TextureFormat::Depth24:
+      return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+    case TextureFormat::Rgba8:
+      break;
   }
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }

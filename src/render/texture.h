@@ -15,8 +15,9 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Allocates (and fills, when `pixels` is given) the texture; tightly packed rows,
-  // bottom row first as OpenGL reads them. Linear filtering, clamped edges.
+  // Allocates (and fills, when `pixels` is given) the texture from tightly packed rows;
+  // the first row in memory is texture coordinate t = 0 (the top of UI images).
+  // Linear filtering, clamped edges.
   void create(int width, int height, TextureFormat format, const void* pixels = nullptr,
               bool mipmaps = false);
   // Replaces the whole picture (same size and format).

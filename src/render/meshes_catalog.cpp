@@ -1,0 +1,149 @@
+// Simple authoring shapes and the lookup of every model by name.
+#include "engine/core/log.h"
+#include "render/meshes.h"
+
+namespace render::meshes {
+namespace {
+
+ModelData single(const char* name) {
+  ModelData m;
+  m.name = name;
+  m.addPart("body");
+  return m;
+}
+
+enum class Palette { Grass, Desert, Snow };
+
+bool parsePalette(std::string_view name, Palette& out) {
+  if (name.empty() || name == "grass") {
+    out = Palette::Grass;
+  } else if (name == "desert") {
+    out = Palette::Desert;
+  } else if (name == "snow") {
+    out = Palette::Snow;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ModelData cube() {
+  ModelData m = single("cube");
+  MeshBuilder(m.parts[0].mesh).box({0, 0, 0}, engine::Vec3(1.0f));
+  return m;
+}
+
+ModelData sphere() {
+  ModelData m = single("sphere");
+  MeshBuilder(m.parts[0].mesh).ellipsoid({0, 0, 0}, engine::Vec3(0.5f), 16, 10);
+  return m;
+}
+
+ModelData plane() {
+  ModelData m = single("plane");
+  MeshBuilder(m.parts[0].mesh).quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+  return m;
+}
+
+ModelData cylinderShape() {
+  ModelData m = single("cylinder");
+  MeshBuilder(m.parts[0].mesh).cylinder({0, -1, 0}, {0, 1, 0}, 0.5f, 0.5f, 16);
+  return m;
+}
+
+ModelData capsule() {
+  ModelData m = single("capsule");
+  MeshBuilder b(m.parts[0].mesh);
+  b.cylinder({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, 0.5f, 16, false);
+  b.ellipsoid({0, 0.5f, 0}, engine::Vec3(0.5f), 16, 8);
+  b.ellipsoid({0, -0.5f, 0}, engine::Vec3(0.5f), 16, 8);
+  return m;
+}
+
+const std::vector<std::string>& names() {
+  static const std::vector<std::string> kNames = {
+      "cube",           "sphere",        "plane",
+      "cylinder",       "capsule",       "terrain",
+      "tree_broadleaf", "tree_conifer",  "tree_conifer_snow",
+      "cactus",         "shrub_dry",     "rock",
+      "grass_tuft",     "bird",          "animal",
+      "rifle_sniper",   "rifle_assault", "shotgun",
+      "pistol",         "shell_casing",  "muzzle_flash",
+      "impact_puff"};
+  return kNames;
+}
+
+bool build(const MeshSpec& spec, ModelData& out) {
+  out = {};
+  const std::string& n = spec.name;
+  if (n == "cube")
+    out = cube();
+  else if (n == "sphere")
+    out = sphere();
+  else if (n == "plane")
+    out = plane();
+  else if (n == "cylinder")
+    out = cylinderShape();
+  else if (n == "capsule")
+    out = capsule();
+  else if (n == "tree_broadleaf")
+    out = broadleafTree(spec.seed);
+  else if (n == "tree_conifer")
+    out = conifer(spec.seed, false);
+  else if (n == "tree_conifer_snow")
+    out = conifer(spec.seed, true);
+  else if (n == "cactus")
+    out = cactus(spec.seed);
+  else if (n == "shrub_dry")
+    out = dryShrub(spec.seed);
+  else if (n == "rock")
+    out = rock(spec.seed);
+  else if (n == "grass_tuft")
+    out = grassTuft(spec.seed);
+  else if (n == "rifle_sniper")
+    out = sniperRifle();
+  else if (n == "rifle_assault")
+    out = assaultRifle();
+  else if (n == "shotgun")
+    out = shotgun();
+  else if (n == "pistol")
+    out = pistol();
+  else if (n == "shell_casing")
+    out = shellCasing();
+  else if (n == "muzzle_flash")
+    out = muzzleFlash();
+  else if (n == "impact_puff")
+    out = impactPuff();
+  else if (n == "bird") {
+    BirdSpecies s = BirdSpecies::Crow;
+    if (!spec.variant.empty() && !parseBirdSpecies(spec.variant, s)) return false;
+    out = bird(s);
+  } else if (n == "animal") {
+    AnimalSpecies s = AnimalSpecies::Deer;
+    if (!spec.variant.empty() && !parseAnimalSpecies(spec.variant, s)) return false;
+    out = animal(s);
+  } else if (n == "terrain") {
+    // Generated hills; the same call gives a terrain collider the same heights.
+    Palette p = Palette::Grass;
+    if (!parsePalette(spec.variant, p) || spec.terrainResolution < 2 ||
+        spec.terrainResolution > 1025 || !(spec.terrainSize > 0.0f)) {
+      return false;
+    }
+    std::vector<float> heights =
+        generateHeights(spec.terrainResolution, spec.terrainSize, spec.seed, spec.terrainHeight);
+    TerrainDesc desc{heights, spec.terrainResolution, spec.terrainSize,
+                     p == Palette::Desert ? desertPalette()
+                     : p == Palette::Snow ? snowPalette()
+                                          : grassPalette()};
+    out = single("terrain");
+    out.castsShadow = false;  // filling the whole shadow map with ground costs more than hills gain
+    out.parts[0].mesh = terrain(desc);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace render::meshes

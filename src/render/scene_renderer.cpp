@@ -1,0 +1,231 @@
+#include "render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/media/animation.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "engine/media/particle_emitter.h"
+
+namespace render {
+namespace {
+
+// Emitters and the sun are found by query, which allocates; the world is re-scanned only
+// when its entity count changes, and at this many frames at the latest.
+constexpr std::int64_t kRescanFrames = 120;
+
+Camera viewOf(const engine::Camera& c) {
+  Camera view;
+  const engine::Transform& t = c.transform();
+  view.position = t.position();
+  view.rotation = t.rotation();
+  view.fieldOfView = c.fieldOfView;
+  view.nearPlane = c.nearClip;
+  view.farPlane = c.farClip;
+  return view;
+}
+
+engine::Vec4 toVec4(const engine::Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+struct SceneRenderer::Cached {
+  // What the model was built from; compared every frame so edits take effect.
+  meshes::MeshSpec spec;
+  std::string textureName;
+  const Model* model = nullptr;
+  const Texture* texture = nullptr;
+  bool resolved = false;
+  bool seen = false;
+};
+
+SceneRenderer::SceneRenderer(Renderer& renderer, MeshLibrary& library,
+                             std::filesystem::path textureDirectory)
+    : renderer_(renderer), library_(library), textures_(std::move(textureDirectory)) {
+  batches_.reserve(4);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::clear() {
+  cache_.clear();
+  textures_.clear();
+}
+
+Environment SceneRenderer::environmentForScene(std::string_view sceneName) {
+  if (sceneName == "ForestEnv02") return environmentPreset(EnvironmentPreset::Desert);
+  if (sceneName == "ForestEnv03") return environmentPreset(EnvironmentPreset::SnowForest);
+  return environmentPreset(EnvironmentPreset::GrassForest);
+}
+
+const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
+  Cached& c = cache_[r.id()];
+  c.seen = true;
+  const meshes::MeshSpec& s = c.spec;
+  bool same = c.resolved && s.name == r.mesh && s.variant == r.variant &&
+              s.seed == static_cast<std::uint32_t>(r.seed) &&
+              (r.mesh != "terrain" ||
+               (s.terrainSize == r.terrainSize && s.terrainHeight == r.terrainHeight &&
+                s.terrainResolution == r.terrainResolution));
+  if (!same) {
+    // An unknown name resolves to no model once (the library logs it), not every frame.
+    c.spec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
+              r.terrainSize, r.terrainHeight, r.terrainResolution};
+    c.model = library_.get(c.spec);
+    c.resolved = true;
+  }
+  if (c.textureName != r.texture) {
+    c.textureName = r.texture;
+    c.texture = r.texture.empty() ? nullptr : textures_.get(r.texture);
+  }
+  return c;
+}
+
+const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
+                                                 const engine::Camera* main) const {
+  for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
+    if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
+      if (camera == main) return nullptr;
+      if (camera->isActiveAndEnabled()) return camera;
+    }
+  }
+  return nullptr;
+}
+
+void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
+  const Cached& c = resolve(r);
+  if (!c.model) return;
+  Material m;
+  m.color = toVec4(r.colour);
+  m.texture = c.texture;
+  m.castsShadow = r.castShadows;
+  PoseParams pose;
+  pose.boltPull = r.boltPull;
+  pose.magazineOut = r.magazineOut;
+  if (r.poseCycle != 0.0f) {
+    // A stopped animation (a dead bird) holds the rest pose.
+    const auto* animation = r.entity().getComponent<engine::Animation>();
+    if (!animation || animation->isPlaying()) {
+      // Each entity starts at its own point of the cycle so flocks do not beat in step.
+      double phase = static_cast<double>(r.entity().id() % 97) * 0.61;
+      auto wave = static_cast<float>(std::sin(time * r.poseCycle * glm::two_pi<double>() + phase));
+      pose.flapDegrees = pose.strideDegrees = r.poseAmplitude * wave;
+    }
+  }
+  renderer_.draw(*c.model, m, r.transform().localToWorld(), pose);
+  ++stats_.meshRenderers;
+}
+
+void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
+  std::int64_t frame = runtime.clock().frameCount;
+  if (runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames) return;
+  scannedEntityCount_ = runtime.entityCount();
+  scannedFrame_ = frame;
+  sun_.reset();
+  for (engine::Light* light : runtime.findAll<engine::Light>()) {
+    if (light->enabled() && light->type == engine::LightType::Directional) {
+      sun_ = light;
+      break;
+    }
+  }
+  emitters_.clear();
+  for (engine::ParticleEmitter* e : runtime.findAll<engine::ParticleEmitter>())
+    emitters_.emplace_back(e);
+}
+
+void SceneRenderer::drawParticles() {
+  for (const auto& ref : emitters_) {
+    const engine::ParticleEmitter* e = ref.get();
+    if (!e || !e->isActiveAndEnabled()) continue;
+    for (const auto& p : e->particles()) {
+      float fade = p.lifetime > 0.0f ? 1.0f - engine::clamp01(p.age / p.lifetime) : 1.0f;
+      engine::Vec4 colour = toVec4(p.colour);
+      colour.w *= fade;
+      renderer_.drawParticle({p.position, p.size * 0.5f, colour});
+    }
+  }
+}
+
+void SceneRenderer::pruneCache() {
+  // Entries of destroyed renderers are dropped once they outnumber the live ones.
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (!it->second.seen && !engine::findObject(it->first)) {
+      it = cache_.erase(it);
+    } else {
+      it->second.seen = false;
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
+  stats_ = {};
+  const engine::Camera* main = engine::mainCamera(runtime);
+  const engine::Color background = main ? main->backgroundColour : engine::Color{0, 0, 0, 1};
+  renderer_.beginFrame(width, height, {background.r, background.g, background.b});
+  if (!main) return;
+  stats_.mainCamera = true;
+  refreshSceneLists(runtime);
+
+  Environment env = environment_;
+  if (const engine::Light* sun = sun_.get(); sun && sun->isActiveAndEnabled()) {
+    env.sunDirection = sun->transform().forward();
+    env.sunColor = {sun->colour.r, sun->colour.g, sun->colour.b};
+    env.sunIntensity = sun->intensity;
+  }
+  const double time = runtime.clock().time;
+  const auto* set = runtime.findService<engine::MeshRendererSet>();
+  Camera mainView = viewOf(*main);
+
+  for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].renderers.clear();
+  batchCount_ = 0;
+  renderer_.beginPass(mainView, env);
+  if (set) {
+    for (const engine::MeshRenderer* r : set->renderers()) {
+      if (!r->visible || r->mesh.empty()) continue;
+      if (const engine::Camera* owner = ownerCamera(*r, main)) {
+        std::size_t b = 0;
+        while (b < batchCount_ && batches_[b].camera != owner) ++b;
+        if (b == batchCount_) {
+          if (batchCount_ == batches_.size()) batches_.push_back({});
+          batches_[b].camera = owner;
+          ++batchCount_;
+        }
+        batches_[b].renderers.push_back(r);
+        continue;
+      }
+      drawRenderer(*r, time);
+    }
+  }
+  drawParticles();
+  renderer_.endPass();
+
+  std::sort(
+      batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
+      [](const CameraBatch& a, const CameraBatch& b) { return a.camera->depth < b.camera->depth; });
+  for (std::size_t i = 0; i < batchCount_; ++i) {
+    const CameraBatch& batch = batches_[i];
+    Camera view = viewOf(*batch.camera);
+    PassOptions pass;
+    pass.clearDepth = true;
+    pass.drawSky = false;
+    pass.fog = false;
+    // Near the main camera the world's shadow map also covers the weapon.
+    bool near = glm::length(view.position - mainView.position) < env.shadowDistance * 0.25f;
+    pass.shadows = near ? ShadowMode::Reuse : ShadowMode::Off;
+    renderer_.beginPass(view, env, pass);
+    for (const engine::MeshRenderer* r : batch.renderers) drawRenderer(*r, time);
+    renderer_.endPass();
+    ++stats_.weaponCameras;
+  }
+  if (cache_.size() > 2 * (set ? set->renderers().size() : 0) + 64) pruneCache();
+}
+
+}  // namespace render

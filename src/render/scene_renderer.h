@@ -1,0 +1,85 @@
+#pragma once
+// Draws a runtime's scene: every enabled MeshRenderer on an active entity, with its
+// entity's world transform, from the main camera (tagged "MainCamera"); then, after a
+// depth clear, the MeshRenderers that sit under another camera in the hierarchy (the
+// weapon camera) from that camera, with its own field of view. Cameras other than the
+// main one draw in increasing depth. The sun is the scene's first directional Light;
+// the rest of the atmosphere comes from setEnvironment().
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "render/mesh_library.h"
+#include "render/renderer.h"
+#include "render/texture_cache.h"
+
+namespace engine {
+class Runtime;
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEmitter;
+}  // namespace engine
+
+namespace render {
+
+struct SceneStats {
+  int meshRenderers = 0;    // drawn this frame, all cameras
+  int weaponCameras = 0;    // extra camera passes
+  bool mainCamera = false;  // false: no main camera, the frame is only cleared
+};
+
+class SceneRenderer {
+ public:
+  // `textureDirectory` holds the PNG files MeshRenderer.texture names.
+  SceneRenderer(Renderer& renderer, MeshLibrary& library, std::filesystem::path textureDirectory);
+  ~SceneRenderer();
+
+  // Ambient light, fog and sky; the sun's direction, colour and intensity are replaced by
+  // the scene's directional light when it has one.
+  void setEnvironment(const Environment& environment) { environment_ = environment; }
+  const Environment& environment() const { return environment_; }
+
+  // Draws the scene into the current framebuffer of `width` x `height` pixels.
+  void render(engine::Runtime& runtime, int width, int height);
+  const SceneStats& stats() const { return stats_; }
+  // Frees cached models and textures (call before the GL context goes).
+  void clear();
+
+  // The look of a hunting scene by name: "ForestEnv02" desert, "ForestEnv03" snow forest,
+  // anything else grass forest.
+  static Environment environmentForScene(std::string_view sceneName);
+
+ private:
+  struct Cached;
+  struct CameraBatch {
+    const engine::Camera* camera;
+    std::vector<const engine::MeshRenderer*> renderers;
+  };
+
+  const Cached& resolve(const engine::MeshRenderer& renderer);
+  // The camera `renderer` sits under, or nullptr for the main camera's world.
+  const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
+                                    const engine::Camera* main) const;
+  void drawRenderer(const engine::MeshRenderer& renderer, double time);
+  void refreshSceneLists(engine::Runtime& runtime);
+  void drawParticles();
+  void pruneCache();
+
+  Renderer& renderer_;
+  MeshLibrary& library_;
+  TextureCache textures_;
+  Environment environment_;
+  SceneStats stats_;
+  std::unordered_map<engine::ObjectId, Cached> cache_;
+  std::vector<CameraBatch> batches_;
+  std::size_t batchCount_ = 0;
+  engine::Ref<engine::Light> sun_;
+  std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
+  std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);
+  std::int64_t scannedFrame_ = -1000;
+};
+
+}  // namespace render

@@ -1,0 +1,194 @@
+// The procedural library: every model builds, faces point outward, and the posable
+// parts move the way their pose values say.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "render/meshes.h"
+
+namespace render {
+namespace {
+
+using meshes::MeshSpec;
+
+std::vector<MeshSpec> everySpec() {
+  std::vector<MeshSpec> specs;
+  for (const std::string& name : meshes::names()) specs.push_back({name, "", 0});
+  for (const char* s : {"crow", "duck", "eagle", "pigeon", "seagull", "owl", "sparrow"}) {
+    specs.push_back({"bird", s, 0});
+  }
+  for (const char* s : {"deer", "fox", "bear", "wolf", "boar"}) specs.push_back({"animal", s, 0});
+  for (const char* s : {"desert", "snow"}) specs.push_back({"terrain", s, 3});
+  return specs;
+}
+
+// Six times the signed volume a mesh encloses; positive when its faces point outward.
+double signedVolume6(const MeshData& m) {
+  double v = 0;
+  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    glm::dvec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+               c = m.vertices[m.indices[i + 2]].position;
+    v += glm::dot(a, glm::cross(b, c));
+  }
+  return v;
+}
+
+TEST(MeshesTest, EveryNameBuildsAModel) {
+  for (const MeshSpec& spec : everySpec()) {
+    ModelData model;
+    ASSERT_TRUE(meshes::build(spec, model)) << spec.name << " " << spec.variant;
+    EXPECT_GT(model.triangleCount(), 0u) << spec.name;
+    for (const auto& part : model.parts) {
+      for (std::uint32_t i : part.mesh.indices)
+        ASSERT_LT(i, part.mesh.vertices.size()) << spec.name;
+    }
+  }
+}
+
+TEST(MeshesTest, UnknownNamesAndVariantsAreRefused) {
+  ModelData model;
+  EXPECT_FALSE(meshes::build({"dragon", "", 0}, model));
+  EXPECT_FALSE(meshes::build({"bird", "penguin", 0}, model));
+  EXPECT_FALSE(meshes::build({"animal", "crow", 0}, model));
+  EXPECT_FALSE(meshes::build({"terrain", "lava", 0}, model));
+  EXPECT_TRUE(model.parts.empty());
+}
+
+TEST(MeshesTest, FacesPointOutwardAndAgreeWithTheirNormals) {
+  for (const MeshSpec& spec : everySpec()) {
+    ModelData model;
+    ASSERT_TRUE(meshes::build(spec, model));
+    bool open = spec.name == "plane" || spec.name == "terrain" || spec.name == "grass_tuft";
+    for (const auto& part : model.parts) {
+      const MeshData& m = part.mesh;
+      if (!open) {
+        EXPECT_GT(signedVolume6(m), 0.0) << spec.name << " " << spec.variant << " " << part.name;
+      }
+      std::size_t disagree = 0;
+      for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vertex& a = m.vertices[m.indices[i]];
+        engine::Vec3 face = glm::cross(m.vertices[m.indices[i + 1]].position - a.position,
+                                       m.vertices[m.indices[i + 2]].position - a.position);
+        if (glm::dot(face, a.normal) <= 0.0f) ++disagree;
+      }
+      EXPECT_EQ(disagree, 0u) << spec.name << " " << spec.variant << " " << part.name;
+    }
+  }
+}
+
+float partTop(const ModelPartData& part, const PoseParams& pose) {
+  engine::Mat4 m = partTransform(part.joint, part.pivot, part.travel, pose);
+  float top = -1e9f;
+  for (const Vertex& v : part.mesh.vertices)
+    top = std::max(top, (m * engine::Vec4(v.position, 1)).y);
+  return top;
+}
+
+TEST(MeshesTest, FlappingRaisesAndLowersBothWingsTogether) {
+  ModelData b = meshes::bird(meshes::BirdSpecies::Seagull);
+  const auto& left = b.parts[static_cast<std::size_t>(b.findPart("wing_left"))];
+  const auto& right = b.parts[static_cast<std::size_t>(b.findPart("wing_right"))];
+  PoseParams rest, up, down;
+  up.flapDegrees = 40;
+  down.flapDegrees = -40;
+  EXPECT_GT(partTop(left, up), partTop(left, rest) + 0.1f);
+  EXPECT_GT(partTop(right, up), partTop(right, rest) + 0.1f);
+  EXPECT_NEAR(partTop(left, up), partTop(right, up), 1e-3f);
+  EXPECT_LT(partTop(left, down), partTop(left, rest));
+  EXPECT_LT(partTop(right, down), partTop(right, rest));
+}
+
+TEST(MeshesTest, SpeciesHaveTheirOwnProportions) {
+  auto span = [](meshes::BirdSpecies s) { return meshes::bird(s).merged().bounds().size().x; };
+  EXPECT_GT(span(meshes::BirdSpecies::Eagle), span(meshes::BirdSpecies::Seagull));
+  EXPECT_GT(span(meshes::BirdSpecies::Seagull), span(meshes::BirdSpecies::Crow));
+  EXPECT_GT(span(meshes::BirdSpecies::Crow), span(meshes::BirdSpecies::Sparrow));
+  auto height = [](meshes::AnimalSpecies s) { return meshes::animal(s).merged().bounds().max.y; };
+  EXPECT_GT(height(meshes::AnimalSpecies::Deer), height(meshes::AnimalSpecies::Bear));  // antlers
+  EXPECT_GT(height(meshes::AnimalSpecies::Bear), height(meshes::AnimalSpecies::Fox));
+  // Animals stand on the ground at their origin.
+  EXPECT_NEAR(meshes::animal(meshes::AnimalSpecies::Wolf).merged().bounds().min.y, 0.0f, 0.01f);
+}
+
+TEST(MeshesTest, DiagonalLegsStrideTogether) {
+  ModelData a = meshes::animal(meshes::AnimalSpecies::Deer);
+  PoseParams pose;
+  pose.strideDegrees = 25;
+  auto footShift = [&](const char* leg) {
+    const auto& p = a.parts[static_cast<std::size_t>(a.findPart(leg))];
+    engine::Mat4 m = partTransform(p.joint, p.pivot, p.travel, pose);
+    float rest = 0, moved = 0;
+    for (const Vertex& v : p.mesh.vertices) {
+      if (v.position.y < 0.05f) {  // the hoof
+        rest = v.position.z;
+        moved = (m * engine::Vec4(v.position, 1)).z;
+      }
+    }
+    return moved - rest;
+  };
+  float fl = footShift("leg_fl"), fr = footShift("leg_fr"), bl = footShift("leg_bl"),
+        br = footShift("leg_br");
+  EXPECT_GT(std::abs(fl), 0.1f);
+  EXPECT_GT(fl * br, 0.0f);
+  EXPECT_GT(fr * bl, 0.0f);
+  EXPECT_LT(fl * fr, 0.0f);
+}
+
+TEST(MeshesTest, RifleHasMovingBoltAndMagazineAndAMuzzleAtTheFront) {
+  ModelData rifle = meshes::sniperRifle();
+  for (const char* part : {"body", "scope", "bolt", "magazine"}) {
+    EXPECT_GE(rifle.findPart(part), 0) << part;
+  }
+  const auto& bolt = rifle.parts[static_cast<std::size_t>(rifle.findPart("bolt"))];
+  PoseParams open;
+  open.boltPull = 1;
+  engine::Vec4 moved =
+      partTransform(bolt.joint, bolt.pivot, bolt.travel, open) * engine::Vec4(0, 0, 0, 1);
+  EXPECT_LT(moved.z, -0.05f);
+  const auto& mag = rifle.parts[static_cast<std::size_t>(rifle.findPart("magazine"))];
+  PoseParams out;
+  out.magazineOut = 1;
+  EXPECT_LT((partTransform(mag.joint, mag.pivot, mag.travel, out) * engine::Vec4(0, 0, 0, 1)).y,
+            -0.1f);
+  engine::Vec3 muzzle;
+  ASSERT_TRUE(rifle.findAnchor("muzzle", muzzle));
+  EXPECT_NEAR(muzzle.z, rifle.merged().bounds().max.z, 0.02f);
+}
+
+TEST(MeshesTest, SeedsVaryNatureButRepeatExactly) {
+  auto tris = [](std::uint32_t seed) { return meshes::broadleafTree(seed).merged(); };
+  MeshData a = tris(1), b = tris(1), c = tris(2);
+  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  EXPECT_EQ(a.vertices.back().position, b.vertices.back().position);
+  EXPECT_NE(a.bounds().max.y, c.bounds().max.y);
+}
+
+TEST(TerrainTest, GridFollowsTheHeightsAndFacesUp) {
+  const std::vector<float> heights = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // rises along +x and +z
+  MeshData t = meshes::terrain({heights, 3, 10.0f, meshes::grassPalette()});
+  ASSERT_EQ(t.vertices.size(), 9u);
+  EXPECT_EQ(t.triangleCount(), 8u);
+  EXPECT_EQ(t.vertices[5].position, engine::Vec3(10, 5, 5));
+  for (const Vertex& v : t.vertices) {
+    EXPECT_GT(v.normal.y, 0.0f);
+    EXPECT_LT(v.normal.x, 0.0f);  // leans away from the rise
+  }
+  for (std::size_t i = 0; i < t.indices.size(); i += 3) {
+    engine::Vec3 a = t.vertices[t.indices[i]].position;
+    engine::Vec3 n = glm::cross(t.vertices[t.indices[i + 1]].position - a,
+                                t.vertices[t.indices[i + 2]].position - a);
+    EXPECT_GT(n.y, 0.0f);
+  }
+  EXPECT_FLOAT_EQ(meshes::sampleHeight(heights, 3, 10.0f, 2.5f, 2.5f), 2.0f);
+  EXPECT_FLOAT_EQ(meshes::sampleHeight(heights, 3, 10.0f, 99.0f, 99.0f), 8.0f);  // clamped
+}
+
+TEST(TerrainTest, HeightsThatDoNotFillTheGridGiveNothing) {
+  std::size_t mark = engine::log::lineCount();
+  const std::vector<float> heights = {0, 1, 2};
+  EXPECT_TRUE(meshes::terrain({heights, 3, 10.0f, meshes::grassPalette()}).vertices.empty());
+  EXPECT_TRUE(meshes::terrain({heights, 1, 10.0f, meshes::grassPalette()}).vertices.empty());
+  EXPECT_TRUE(engine::log::containsSince(mark, "terrain:"));
+}
+
+}  // namespace
+}  // namespace render

@@ -1,0 +1,122 @@
+// The scene renderer reads a runtime's entities: main camera, weapon camera, sun.
+#include <filesystem>
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "gl_fixture.h"
+#include "render/scene_renderer.h"
+
+namespace render {
+namespace {
+
+class SceneRendererTest : public testing::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    scene_ = std::make_unique<SceneRenderer>(*renderer_, *library_,
+                                             std::filesystem::temp_directory_path());
+    Environment env;
+    env.shadows = false;
+    env.fogDensity = 0;
+    scene_->setEnvironment(env);
+  }
+  void TearDown() override {
+    if (scene_) scene_->clear();
+  }
+  engine::Entity& camera(const char* name, engine::Transform* parent = nullptr) {
+    engine::Entity& e = rt_.createEntity(name, parent);
+    e.addComponent<engine::Camera>();
+    return e;
+  }
+  engine::MeshRenderer& cube(const char* name, const engine::Vec3& at, const engine::Color& c,
+                             engine::Transform* parent = nullptr) {
+    engine::Entity& e = rt_.createEntity(name, parent);
+    e.transform().setLocalPosition(at);
+    auto& r = e.addComponent<engine::MeshRenderer>();
+    r.mesh = "cube";
+    r.colour = c;
+    return r;
+  }
+  const std::uint8_t* centre(const Image& img) { return img.pixel(kWidth / 2, kHeight / 2); }
+
+  engine::Runtime rt_;
+  std::unique_ptr<SceneRenderer> scene_;
+};
+
+TEST_F(SceneRendererTest, WeaponCameraDrawsItsEntitiesOverTheWorld) {
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  engine::Entity& weaponCam = camera("WeaponCamera", &eye.transform());
+  weaponCam.getComponent<engine::Camera>()->fieldOfView = 40;
+  weaponCam.getComponent<engine::Camera>()->depth = 1;
+  auto& wall = cube("Wall", {0, 0, 3}, {1, 0, 0, 1});
+  wall.entity().transform().setLocalScale(engine::Vec3(8, 8, 1));
+  // Behind the wall in the world, yet drawn by the weapon camera after a depth clear.
+  cube("Gun", {0, 0, 6}, {0, 1, 0, 1}, &weaponCam.transform());
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_TRUE(scene_->stats().mainCamera);
+  EXPECT_EQ(scene_->stats().weaponCameras, 1);
+  EXPECT_EQ(scene_->stats().meshRenderers, 2);
+  Image img = grab();
+  EXPECT_GT(centre(img)[1], centre(img)[0]);
+  EXPECT_GT(img.pixel(4, 4)[0], img.pixel(4, 4)[1]);
+}
+
+TEST_F(SceneRendererTest, HiddenOrInactiveRenderersAreSkipped) {
+  camera("Eye").setTag("MainCamera");
+  cube("Hidden", {0, 0, 4}, {1, 1, 1, 1}).visible = false;
+  cube("Off", {0, 0, 4}, {1, 1, 1, 1}).entity().setActive(false);
+  cube("Shown", {2, 0, 6}, {1, 1, 1, 1});
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().meshRenderers, 1);
+}
+
+TEST_F(SceneRendererTest, WithoutAMainCameraTheFrameIsOnlyCleared) {
+  camera("Untagged");
+  cube("Box", {0, 0, 4}, {1, 1, 1, 1});
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_FALSE(scene_->stats().mainCamera);
+  EXPECT_EQ(scene_->stats().meshRenderers, 0);
+  Image img = grab();
+  EXPECT_EQ(centre(img)[0] + centre(img)[1] + centre(img)[2], 0);
+}
+
+TEST_F(SceneRendererTest, TheDirectionalLightIsTheSun) {
+  camera("Eye").setTag("MainCamera");
+  cube("Box", {0, 0, 4}, {1, 1, 1, 1});
+  engine::Entity& sunEntity = rt_.createEntity("Sun");
+  sunEntity.transform().setForward({0, 0, 1});  // shines straight at the face we see
+  auto& sun = sunEntity.addComponent<engine::Light>();
+  sun.type = engine::LightType::Directional;
+  sun.colour = {1, 0, 0, 1};
+  sun.intensity = 1;
+  scene_->render(rt_, kWidth, kHeight);
+  Image img = grab();
+  EXPECT_GT(centre(img)[0], centre(img)[1] + 60);
+}
+
+TEST_F(SceneRendererTest, EditedMeshNamesTakeEffectAndUnknownOnesAreLoggedOnce) {
+  camera("Eye").setTag("MainCamera");
+  auto& r = cube("Box", {0, 0, 4}, {1, 1, 1, 1});
+  std::size_t mark = engine::log::lineCount();
+  r.mesh = "no_such_mesh";
+  for (int i = 0; i < 3; ++i) scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().meshRenderers, 0);
+  auto lines = engine::log::linesSince(mark);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const engine::LogLine& l) {
+                            return l.text.find("no_such_mesh") != std::string::npos;
+                          }),
+            1);
+  r.mesh = "sphere";
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().meshRenderers, 1);
+}
+
+}  // namespace
+}  // namespace render
