@@ -22,11 +22,15 @@ namespace {
 constexpr int kMaxSlides = 4;
 constexpr int kMaxRecoveries = 4;
 constexpr btScalar kMinMove = 1e-5f;
+constexpr btScalar kProbeOffset = 0.02f;
+constexpr btScalar kProbeRise = 0.1f;
 constexpr btScalar kDegToRad = 3.14159265358979f / 180.0f;
 
 bool blocks(const btCollisionObject* object, const btCollisionObject* self,
             const btBroadphaseProxy* proxy, std::uint32_t mask) {
+  const int group = self->getUserIndex3();
   return object != self && object->hasContactResponse() &&
+         (group == 0 || object->getUserIndex3() != group) &&
          (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
@@ -41,10 +45,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool inWorld) override {
-    const btVector3 normal =
-        inWorld ? result.m_hitNormalLocal
-                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                      result.m_hitNormalLocal;
+    const btVector3 normal = inWorld ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
     // Surfaces we are moving away from, or along, do not stop the move.
     if (normal.dot(dir_) >= 0) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(result, true);
@@ -87,6 +90,20 @@ struct SweepHit {
   bool hit = false;
   btScalar fraction = 1;
   btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
+// Rays from below the capsule that look for the surface under a contact.
+struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
+  ProbeCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+                std::uint32_t mask)
+      : ClosestRayResultCallback(from, to), self_(self), mask_(mask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
+                  mask_);
+  }
+  const btCollisionObject* self_;
+  std::uint32_t mask_;
 };
 
 class Mover {
@@ -118,6 +135,8 @@ class Mover {
     flags = kCollidedNone;
     grounded = false;
     const btScalar startY = c.y();
+    const btScalar halfHeight = std::max(ch_.height * 0.5f, ch_.radius);
+    maxStandY_ = startY - halfHeight + ch_.stepOffset + ch_.skinWidth;
     const btVector3 across(delta.x(), 0, delta.z());
     const btScalar rise = std::max<btScalar>(delta.y(), 0);
     const btScalar fall = std::max<btScalar>(-delta.y(), 0);
@@ -136,9 +155,10 @@ class Mover {
     if (down + snap > 0) {
       const btScalar reach = down + snap;
       const SweepHit hit = sweep(c, c - btVector3(0, reach, 0));
-      if (hit.hit && walkable(hit.normal)) {
+      if (hit.hit && standable(c, hit)) {
         c.setY(c.y() - std::max<btScalar>(0, hit.fraction * reach - ch_.skinWidth));
-        touch(Pass::Down, hit.normal);
+        flags |= kCollidedBelow;
+        grounded = true;
       } else if (down > 0) {
         slide(c, btVector3(0, -down, 0), Pass::Down);
       }
@@ -155,15 +175,42 @@ class Mover {
  private:
   bool walkable(const btVector3& n) const { return n.y() >= minGroundY_; }
 
-  void touch(Pass pass, const btVector3& normal) {
+  // Whether the body can stand where a downward sweep met something. A rounded capsule
+  // resting on a ledge's edge meets it with a tilted normal, so the surface just beyond
+  // the contact (away from the capsule's axis) is consulted as well.
+  bool standable(const btVector3& c, const SweepHit& hit) const {
+    if (walkable(hit.normal)) return true;
+    btVector3 outward = hit.point - c;
+    outward.setY(0);
+    if (outward.length2() < kMinMove * kMinMove) return false;
+    outward.normalize();
+    // Start well above the contact: Bullet rounds box edges by their margin, so the
+    // reported point may lie a little below the top face.
+    const btVector3 from = hit.point + outward * kProbeOffset + btVector3(0, kProbeRise, 0);
+    const btVector3 to = from - btVector3(0, kProbeRise * 2, 0);
+    ProbeCallback probe(from, to, &object_, mask_);
+    world_.rayTest(from, to, probe);
+    // The edge must also be one the move could step onto: a capsule pressed against the
+    // side of a high ledge touches its edge the same way, and must not climb it.
+    return probe.hasHit() && probe.m_hitPointWorld.y() <= maxStandY_ &&
+           walkable(probe.m_hitNormalWorld.safeNormalize());
+  }
+
+  // Records a contact of a pass; returns true when the fall has reached standing ground.
+  bool touch(Pass pass, const btVector3& c, const SweepHit& hit) {
     switch (pass) {
-      case Pass::Up: flags |= kCollidedAbove; break;
-      case Pass::Side: flags |= kCollidedSides; break;
+      case Pass::Up:
+        flags |= kCollidedAbove;
+        return false;
+      case Pass::Side:
+        flags |= kCollidedSides;
+        return false;
       case Pass::Down:
         flags |= kCollidedBelow;
-        if (walkable(normal)) grounded = true;
-        break;
+        if (standable(c, hit)) grounded = true;
+        return grounded;
     }
+    return false;
   }
 
   SweepHit sweep(const btVector3& from, const btVector3& to) const {
@@ -179,6 +226,7 @@ class Mover {
       hit.hit = true;
       hit.fraction = callback.m_closestHitFraction;
       hit.normal = callback.m_hitNormalWorld.safeNormalize();
+      hit.point = callback.m_hitPointWorld;
     }
     return hit;
   }
@@ -197,9 +245,8 @@ class Mover {
       }
       const btScalar advance = std::max<btScalar>(0, hit.fraction * length - ch_.skinWidth);
       c += dir * advance;
-      touch(pass, hit.normal);
       // Ceilings end a rise; ground that can be stood on ends a fall.
-      if (pass == Pass::Up || (pass == Pass::Down && walkable(hit.normal))) return;
+      if (touch(pass, c, hit) || pass == Pass::Up) return;
       btVector3 n = hit.normal;
       if (pass == Pass::Side && !walkable(n)) {
         n.setY(0);  // too steep to climb: treat as an upright wall
@@ -227,9 +274,12 @@ class Mover {
   CharacterState& ch_;
   std::uint32_t mask_;
   btScalar minGroundY_;
+  btScalar maxStandY_ = 0;  // highest edge this move may stand on
 };
 
-CharacterState* characterOf(Body* body) { return body ? body->character.get() : nullptr; }
+CharacterState* characterOf(Body* body) {
+  return body ? body->character.get() : nullptr;
+}
 
 }  // namespace
 
@@ -241,6 +291,7 @@ BodyId PhysicsWorld::createCharacter(const CharacterDesc& desc) {
   body.center = desc.center;
   body.layer = desc.layer;
   body.user = desc.user;
+  body.group = desc.group;
   const BodyId id = createBody(body);
   Body* created = impl_->find(id);
   if (!created) return id;

@@ -21,10 +21,12 @@ btVector3 velocityAt(const Body& body, const btVector3& point) {
   const btRigidBody& rb = *body.object;
   const btVector3 arm = point - rb.getCenterOfMassPosition();
   switch (body.type) {
-    case BodyType::Static: return btVector3(0, 0, 0);
+    case BodyType::Static:
+      return btVector3(0, 0, 0);
     case BodyType::Kinematic:  // Bullet derived these from this step's pose change
       return rb.getLinearVelocity() + rb.getAngularVelocity().cross(arm);
-    case BodyType::Dynamic: break;
+    case BodyType::Dynamic:
+      break;
   }
   return body.stepLinearVelocity + body.stepAngularVelocity.cross(arm);
 }
@@ -38,7 +40,9 @@ btScalar enterGap(const Body& a, const Body& b) {
   return gap;
 }
 
-bool keyLess(const Touch& t, std::uint64_t key) { return t.key < key; }
+bool keyLess(const Touch& t, std::uint64_t key) {
+  return t.key < key;
+}
 
 }  // namespace
 

@@ -19,7 +19,9 @@ btRigidBody* dynamicBody(Body* body) {
   return body->object.get();
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // World-space inertia tensor, built from the local one so that bodies with a locked
 // (infinite) axis do not need an inverse of a singular matrix.
@@ -38,10 +40,18 @@ void PhysicsWorld::addForce(BodyId id, const Vec3& force, ForceMode mode) {
   if (!rb || !finite(force)) return;
   const btVector3 f = toBt(force);
   switch (mode) {
-    case ForceMode::Force: rb->applyCentralForce(f); break;
-    case ForceMode::Acceleration: rb->applyCentralForce(f * impl_->find(id)->mass); break;
-    case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+      rb->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyCentralForce(f * impl_->find(id)->mass);
+      break;
+    case ForceMode::Impulse:
+      rb->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      rb->setLinearVelocity(rb->getLinearVelocity() + f);
+      break;
   }
 }
 
@@ -56,10 +66,18 @@ void PhysicsWorld::addTorque(BodyId id, const Vec3& torque, ForceMode mode) {
   if (!rb || !finite(torque)) return;
   const btVector3 t = toBt(torque);
   switch (mode) {
-    case ForceMode::Force: rb->applyTorque(t); break;
-    case ForceMode::Acceleration: rb->applyTorque(worldInertia(*rb) * t); break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t); break;
+    case ForceMode::Force:
+      rb->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyTorque(worldInertia(*rb) * t);
+      break;
+    case ForceMode::Impulse:
+      rb->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      rb->setAngularVelocity(rb->getAngularVelocity() + t);
+      break;
   }
 }
 
@@ -76,10 +94,18 @@ void PhysicsWorld::addForceAtPosition(BodyId id, const Vec3& force, const Vec3& 
   const btVector3 f = toBt(force);
   const btVector3 arm = toBt(position) - rb->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: rb->applyForce(f, arm); break;
-    case ForceMode::Acceleration: rb->applyForce(f * body->mass, arm); break;
-    case ForceMode::Impulse: rb->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: rb->applyImpulse(f * body->mass, arm); break;
+    case ForceMode::Force:
+      rb->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyForce(f * body->mass, arm);
+      break;
+    case ForceMode::Impulse:
+      rb->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      rb->applyImpulse(f * body->mass, arm);
+      break;
   }
 }
 

@@ -14,9 +14,13 @@ namespace {
 constexpr float kMinSize = 0.001f;
 constexpr float kDefaultMargin = 0.04f;
 
-float atLeastMin(float v) { return std::max(std::fabs(v), kMinSize); }
+float atLeastMin(float v) {
+  return std::max(std::fabs(v), kMinSize);
+}
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool makeBox(const BoxShape& box, ShapeHolder& out, std::string& error) {
   if (!finite(box.halfExtents)) {
@@ -58,15 +62,17 @@ bool makeHeightField(const HeightFieldShape& field, ShapeHolder& out, std::strin
     hi = std::max(hi, h);
   }
   out.heights = field.heights;
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, out.heights.data(), lo, hi, 1,
-                                                           false);
+  auto shape =
+      std::make_unique<btHeightfieldTerrainShape>(n, n, out.heights.data(), lo, hi, 1, false);
   const float stepX = field.size.x / static_cast<float>(n - 1);
   const float stepZ = field.size.z / static_cast<float>(n - 1);
   shape->setLocalScaling(btVector3(stepX, 1, stepZ));
-  shape->buildAccelerator();
   // Bullet centres the field on its bounds; shift it so sample (0, 0) lands on the body's
   // origin and authored heights read as heights above it.
-  out.offset += btVector3(field.size.x * 0.5f, (lo + hi) * 0.5f, field.size.z * 0.5f);
+  out.fieldOrigin = btVector3(field.size.x * 0.5f, (lo + hi) * 0.5f, field.size.z * 0.5f);
+  out.offset += out.fieldOrigin;
+  out.fieldRay = std::make_unique<HeightFieldRay>();
+  out.fieldRay->build(out.heights.data(), n, field.size.x, field.size.z);
   out.shape = std::move(shape);
   out.concave = true;
   return true;

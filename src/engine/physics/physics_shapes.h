@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/height_field_ray.h"
 #include "engine/physics/physics_types.h"
 
 namespace engine::physics_detail {
@@ -21,6 +22,10 @@ struct ShapeHolder {
   // fields, the offset from the field's corner to the middle of its bounds.
   btVector3 offset{0, 0, 0};
   bool concave = false;  // height fields and meshes can never move dynamically
+  // Height fields only: our own ray cast, and where field space (sample (0, 0) at the
+  // origin) lies relative to Bullet's shape origin.
+  std::unique_ptr<HeightFieldRay> fieldRay;
+  btVector3 fieldOrigin{0, 0, 0};
 };
 
 // Fills `out` from `desc`; on bad input returns false with `error` saying what is wrong.

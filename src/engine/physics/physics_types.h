@@ -46,9 +46,9 @@ struct CapsuleShape {
 // Height field whose corner (x = 0, z = 0) sits at the body's origin. Heights are in
 // metres above the origin, row by row along z: heights[z * resolution + x].
 struct HeightFieldShape {
-  int resolution = 2;         // samples per side, at least 2
-  Vec3 size{1.0f};            // x and z: extent in metres; y unused
-  std::vector<float> heights; // resolution × resolution samples
+  int resolution = 2;          // samples per side, at least 2
+  Vec3 size{1.0f};             // x and z: extent in metres; y unused
+  std::vector<float> heights;  // resolution × resolution samples
 };
 // Static triangle mesh in body space; three indices a triangle.
 struct MeshShape {
@@ -71,10 +71,15 @@ struct BodyDesc {
   float drag = 0.0f;          // linear, per second
   float angularDrag = 0.05f;  // per second
   std::uint64_t user = 0;     // owner's id, handed back by queries and events
+  // Bodies sharing a non-zero group never touch each other (the parts of one rig).
+  std::uint32_t group = 0;
+  // False: the body moves but meets nothing and no query finds it (a rigid body that
+  // has no collider).
+  bool collides = true;
 };
 
 struct CharacterDesc {
-  Vec3 position{0.0f};  // the body's reference point (usually the feet)
+  Vec3 position{0.0f};            // the body's reference point (usually the feet)
   Vec3 center{0.0f, 1.0f, 0.0f};  // capsule centre relative to `position`, world axes
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
@@ -83,6 +88,7 @@ struct CharacterDesc {
   float skinWidth = 0.01f;   // gap kept to surfaces so sweeps never start in contact
   int layer = 0;
   std::uint64_t user = 0;
+  std::uint32_t group = 0;  // as BodyDesc::group; its moves pass through its own group
 };
 
 // Which sides a character move touched.
@@ -93,7 +99,7 @@ enum CollisionFlags : std::uint32_t {
   kCollidedBelow = 4,
 };
 
-struct RaycastHit {
+struct RayHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   float distance = 0.0f;

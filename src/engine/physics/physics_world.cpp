@@ -16,11 +16,22 @@ using physics_detail::toVec;
 
 namespace {
 
-int clampLayer(int layer) { return std::clamp(layer, 0, kLayerCount - 1); }
-int layerBit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+bool finitePose(const Vec3& p, const Quat& q) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+         std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+int clampLayer(int layer) {
+  return std::clamp(layer, 0, kLayerCount - 1);
+}
+int layerBit(int layer) {
+  return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
 
 // Bullet damps by (1 - d)^dt; this keeps "drag per second" meaning a decay rate.
-float dampingFromDrag(float drag) { return 1.0f - std::exp(-std::max(0.0f, drag)); }
+float dampingFromDrag(float drag) {
+  return 1.0f - std::exp(-std::max(0.0f, drag));
+}
 
 }  // namespace
 
@@ -31,6 +42,7 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(gravity);
   // Static bodies move only through setPose, which refreshes their bounds itself.
   world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&groupFilter);
   slots.emplace_back();  // index 0 stays empty so a zeroed BodyId never matches
   slots[0].generation = 0;
   querySphere = std::make_unique<btSphereShape>(1.0f);
@@ -69,8 +81,18 @@ btTransform PhysicsWorld::Impl::shapeTransform(const Body& body, const Vec3& pos
 }
 
 void PhysicsWorld::Impl::insert(Body& body) {
+  if (!body.collides) {
+    world.addRigidBody(body.object.get(), 0, 0);
+    return;
+  }
   world.addRigidBody(body.object.get(), layerBit(body.layer),
                      static_cast<int>(layerMasks[body.layer]));
+}
+
+void PhysicsWorld::Impl::trackHeightField(std::uint32_t index, bool isField) {
+  std::erase(heightFields, index);
+  if (isField) heightFields.push_back(index);
+  slots[index].body->object->setUserIndex2(isField ? 1 : 0);
 }
 
 void PhysicsWorld::Impl::reinsert(Body& body) {
@@ -90,9 +112,9 @@ void PhysicsWorld::Impl::applyType(Body& body) {
                body.user);
     body.type = BodyType::Kinematic;
   }
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                         btCollisionObject::CF_KINEMATIC_OBJECT |
-                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = rb.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   switch (body.type) {
     case BodyType::Static:
@@ -136,7 +158,9 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
   }
 }
 
-Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
+Vec3 PhysicsWorld::gravity() const {
+  return toVec(impl_->gravity);
+}
 
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   const int a = clampLayer(layerA), b = clampLayer(layerB);
@@ -166,6 +190,10 @@ std::uint32_t PhysicsWorld::collisionMask(int layer) const {
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   auto body = std::make_unique<Body>();
   std::string error;
+  if (!finitePose(desc.position, desc.rotation)) {
+    logError("physics: body for owner {} not created: its pose is not finite", desc.user);
+    return {};
+  }
   if (!physics_detail::makeShape(desc.shape, desc.center, body->shape, error)) {
     logError("physics: body for owner {} not created: {}", desc.user, error);
     return {};
@@ -174,6 +202,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   body->layer = clampLayer(desc.layer);
   body->trigger = desc.isTrigger;
   body->useGravity = desc.useGravity;
+  body->collides = desc.collides;
   body->mass = desc.mass > 0 ? desc.mass : 1.0f;
   body->user = desc.user;
   body->center = desc.center;
@@ -182,6 +211,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   body->object = std::make_unique<btRigidBody>(info);
   btRigidBody& rb = *body->object;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rb.setUserIndex3(static_cast<int>(desc.group & 0x7fffffffu));
   rb.setDamping(dampingFromDrag(desc.drag), dampingFromDrag(desc.angularDrag));
   const btTransform t = impl_->shapeTransform(*body, desc.position, desc.rotation);
   rb.setWorldTransform(t);
@@ -200,6 +230,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   auto& slot = impl_->slots[index];
   slot.body = std::move(body);
   impl_->insert(*slot.body);
+  impl_->trackHeightField(index, slot.body->shape.fieldRay != nullptr);
   ++impl_->liveBodies;
   return impl_->idOf(index);
 }
@@ -209,6 +240,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   if (!body) return;
   impl_->world.removeRigidBody(body->object.get());
   impl_->forgetPairs(id.index);
+  impl_->trackHeightField(id.index, false);
   auto& slot = impl_->slots[id.index];
   slot.body.reset();
   if (++slot.generation == 0) slot.generation = 1;
@@ -216,8 +248,12 @@ void PhysicsWorld::removeBody(BodyId id) {
   --impl_->liveBodies;
 }
 
-bool PhysicsWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+bool PhysicsWorld::contains(BodyId id) const {
+  return impl_->find(id) != nullptr;
+}
+std::size_t PhysicsWorld::bodyCount() const {
+  return impl_->liveBodies;
+}
 
 bool PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape, const Vec3& center) {
   Body* body = impl_->find(id);
@@ -239,6 +275,7 @@ bool PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape, const Vec3& cente
   body->object->setInterpolationWorldTransform(t);
   impl_->applyType(*body);
   impl_->insert(*body);
+  impl_->trackHeightField(id.index, body->shape.fieldRay != nullptr);
   return true;
 }
 
@@ -266,6 +303,14 @@ bool PhysicsWorld::isTrigger(BodyId id) const {
   return body && body->trigger;
 }
 
+void PhysicsWorld::setGroup(BodyId id, std::uint32_t group) {
+  Body* body = impl_->find(id);
+  const int g = static_cast<int>(group & 0x7fffffffu);
+  if (!body || body->object->getUserIndex3() == g) return;
+  body->object->setUserIndex3(g);
+  impl_->reinsert(*body);
+}
+
 void PhysicsWorld::setType(BodyId id, BodyType type) {
   Body* body = impl_->find(id);
   if (!body || body->character || body->type == type) return;
@@ -285,7 +330,7 @@ std::uint64_t PhysicsWorld::user(BodyId id) const {
 
 void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation) {
   Body* body = impl_->find(id);
-  if (!body) return;
+  if (!body || !finitePose(position, rotation)) return;
   if (body->type == BodyType::Dynamic || body->character) {
     teleport(id, position, rotation);
     return;
@@ -298,7 +343,7 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation
 
 void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotation) {
   Body* body = impl_->find(id);
-  if (!body) return;
+  if (!body || !finitePose(position, rotation)) return;
   // Characters stay upright whatever the rotation asked.
   const Quat rot = body->character ? Quat(1, 0, 0, 0) : rotation;
   const btTransform t = impl_->shapeTransform(*body, position, rot);
@@ -399,6 +444,8 @@ void PhysicsWorld::step(float dt) {
   impl_->collectEvents();
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->events; }
+const std::vector<ContactEvent>& PhysicsWorld::events() const {
+  return impl_->events;
+}
 
 }  // namespace engine

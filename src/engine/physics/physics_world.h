@@ -37,11 +37,13 @@ class PhysicsWorld {
   int layer(BodyId id) const;
   void setTrigger(BodyId id, bool trigger);
   bool isTrigger(BodyId id) const;
+  void setGroup(BodyId id, std::uint32_t group);
   void setType(BodyId id, BodyType type);
   BodyType type(BodyId id) const;
   std::uint64_t user(BodyId id) const;
   // Static and kinematic bodies move there at the next step (kinematic ones carry the
   // implied velocity into contacts); dynamic bodies and characters jump there now.
+  // Poses that are not finite are ignored.
   void setPose(BodyId id, const Vec3& position, const Quat& rotation);
   // Like setPose, but never implies a velocity (spawning, respawning).
   void teleport(BodyId id, const Vec3& position, const Quat& rotation);
@@ -83,10 +85,10 @@ class PhysicsWorld {
   Vec3 characterVelocity(BodyId id) const;  // of the last move, m/s
 
   // --- Queries. `direction` need not be unit length; a zero one hits nothing.
-  std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
-                                    float maxDistance = kInfiniteDistance,
-                                    std::uint32_t layerMask = kAllLayers,
-                                    bool includeTriggers = true) const;
+  std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction,
+                                float maxDistance = kInfiniteDistance,
+                                std::uint32_t layerMask = kAllLayers,
+                                bool includeTriggers = true) const;
   // Owners of the bodies overlapping the sphere, each once, into `out` (cleared first).
   void overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                      std::vector<std::uint64_t>& out, bool includeTriggers = true) const;

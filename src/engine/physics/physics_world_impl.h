@@ -30,6 +30,7 @@ struct Body {
   int layer = 0;
   bool trigger = false;
   bool useGravity = true;
+  bool collides = true;
   float mass = 1.0f;
   std::uint64_t user = 0;
   Vec3 center{0.0f};
@@ -54,6 +55,19 @@ struct Touch {
   btVector3 relativeVelocity{0, 0, 0};
 };
 
+// Broadphase filter: the layer matrix, and no pairs inside one group.
+struct GroupFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      return false;
+    }
+    const int ga = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex3();
+    const int gb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex3();
+    return ga == 0 || ga != gb;
+  }
+};
+
 inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -72,6 +86,8 @@ struct PhysicsWorld::Impl {
   // Re-inserts a body so Bullet picks up a new shape, type or filter.
   void reinsert(physics_detail::Body& body);
   void insert(physics_detail::Body& body);
+  // Keeps `heightFields` in step with the body's shape (after create, reshape, remove).
+  void trackHeightField(std::uint32_t index, bool isField);
   void applyType(physics_detail::Body& body);
   void applyGravity(physics_detail::Body& body);
   btTransform shapeTransform(const physics_detail::Body& body, const Vec3& position,
@@ -87,12 +103,15 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::GroupFilter groupFilter;
 
   btVector3 gravity{0, -9.81f, 0};
   std::array<std::uint32_t, kLayerCount> layerMasks;
   std::vector<physics_detail::Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveBodies = 0;
+  // Slots of height-field bodies, which rays test with their own cast.
+  std::vector<std::uint32_t> heightFields;
 
   std::vector<physics_detail::Touch> touches;      // this step, sorted by key
   std::vector<physics_detail::Touch> lastTouches;  // previous step, sorted by key

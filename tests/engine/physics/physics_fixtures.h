@@ -8,8 +8,8 @@ namespace engine::physics_test {
 
 inline constexpr float kStep = 1.0f / 60.0f;
 
-inline BodyDesc box(const Vec3& position, const Vec3& halfExtents,
-                    BodyType type = BodyType::Static, std::uint64_t user = 0) {
+inline BodyDesc box(const Vec3& position, const Vec3& halfExtents, BodyType type = BodyType::Static,
+                    std::uint64_t user = 0) {
   BodyDesc d;
   d.shape = BoxShape{halfExtents};
   d.type = type;

@@ -1,0 +1,16 @@
+#pragma once
+// A box collider: `size` is the full extent along each local axis, before scaling.
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider final : public Collider {
+ public:
+  Vec3 size{1.0f};  // metres
+
+  bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const override;
+  std::uint64_t shapeKey() const override;
+  static void describe(Describe<BoxCollider>& d);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Base of every collider: a shape on an entity that the physics world collides, ray casts
+// and overlap queries find, on the entity's layer. Its role follows the entity tree: the
+// first collider of an entity with a Rigidbody moves with that body; other colliders
+// under a rigid body or a character body follow their entities kinematically and never
+// touch their own rig; the rest are static (moving them teleports them).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_info.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+
+class PhysicsService;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;  // no contact response; reports trigger enter and exit instead
+  Vec3 center{0.0f};       // shape offset in the entity's space, metres
+
+  // The rigid body this collider moves with (its entity's or an ancestor's), if any.
+  Rigidbody* attachedRigidbody() const;
+  BodyId body() const { return body_; }  // in the runtime's PhysicsWorld; null while off
+
+  void onEnable() override;
+  void onDisable() override;
+
+  static void describe(Describe<Collider>& d);
+
+  // Shape in body space for the entity's world `scale` (absolute values); false with
+  // `error` set when the values cannot make a shape.
+  virtual bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const = 0;
+  // Changes whenever a value the shape is built from changes (centre included).
+  virtual std::uint64_t shapeKey() const = 0;
+
+ protected:
+  static std::uint64_t mixKey(std::uint64_t key, float value);
+  static std::uint64_t mixKey(std::uint64_t key, const Vec3& value);
+
+ private:
+  friend class PhysicsService;
+  enum class Role { None, Static, Primary, Attached, Character };
+
+  BodyId body_;
+  Role role_ = Role::None;
+  Ref<Rigidbody> rigidbody_;
+  // What the physics world was last given, to send only changes.
+  std::uint64_t appliedKey_ = 0;
+  Vec3 appliedScale_{1.0f};
+  int appliedLayer_ = 0;
+  bool appliedTrigger_ = false;
+  Vec3 syncedPosition_{0.0f};
+  Quat syncedRotation_{1, 0, 0, 0};
+};
+
+}  // namespace engine

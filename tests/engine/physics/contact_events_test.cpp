@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/physics_fixtures.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace {
+
+using namespace physics_test;
+
+// Every event of every step, in order.
+struct EventLog {
+  std::vector<ContactEvent> all;
+  void stepAndRecord(PhysicsWorld& world, float seconds) {
+    const int steps = static_cast<int>(seconds / kStep);
+    for (int i = 0; i < steps; ++i) {
+      world.step(kStep);
+      all.insert(all.end(), world.events().begin(), world.events().end());
+    }
+  }
+  int count(ContactKind kind, std::uint64_t user) const {
+    int n = 0;
+    for (const auto& e : all) n += e.kind == kind && (e.userA == user || e.userB == user);
+    return n;
+  }
+  const ContactEvent* first(ContactKind kind, std::uint64_t user) const {
+    for (const auto& e : all) {
+      if (e.kind == kind && (e.userA == user || e.userB == user)) return &e;
+    }
+    return nullptr;
+  }
+};
+
+TEST(ContactEvents, CollisionBeginsOncePerContact) {
+  PhysicsWorld world;
+  addFloor(world, 1);
+  world.createBody(sphere({0, 3, 0}, 0.5f, BodyType::Dynamic, 2));
+  world.createBody(sphere({3, 0.5f, 0}, 0.5f, BodyType::Dynamic, 3));  // resting from the start
+  EventLog log;
+  log.stepAndRecord(world, 3.0f);
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 2), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 3), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionExit, 2), 0);
+
+  const ContactEvent* landing = log.first(ContactKind::CollisionEnter, 2);
+  ASSERT_TRUE(landing);
+  // Falling 2.5 m gives an approach speed of about 7 m/s.
+  EXPECT_NEAR(glm::length(landing->relativeVelocity), 7.0f, 0.5f);
+  EXPECT_NEAR(landing->point.y, 0.0f, 0.05f);
+  EXPECT_NEAR(std::abs(landing->normal.y), 1.0f, 1e-3f);
+}
+
+TEST(ContactEvents, StaticPairsRaiseNothing) {
+  PhysicsWorld world;
+  addFloor(world, 1);
+  world.createBody(box({0, 0.5f, 0}, Vec3(0.5f), BodyType::Static, 2));
+  EventLog log;
+  log.stepAndRecord(world, 0.5f);
+  EXPECT_TRUE(log.all.empty());
+}
+
+TEST(ContactEvents, TriggerReportsEnterAndExitWithoutBlocking) {
+  PhysicsWorld world;
+  BodyDesc zone = box({0, 0, 0}, {2, 0.5f, 2}, BodyType::Static, 1);
+  zone.isTrigger = true;
+  world.createBody(zone);
+  const BodyId ball = world.createBody(sphere({0, 3, 0}, 0.25f, BodyType::Dynamic, 2));
+  EventLog log;
+  log.stepAndRecord(world, 1.5f);
+  EXPECT_LT(world.position(ball).y, -2.0f) << "triggers do not stop bodies";
+  EXPECT_EQ(log.count(ContactKind::TriggerEnter, 2), 1);
+  EXPECT_EQ(log.count(ContactKind::TriggerExit, 2), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 2), 0);
+}
+
+TEST(ContactEvents, CharacterEntersAndLeavesStaticTrigger) {
+  PhysicsWorld world;
+  addFloor(world, 1);
+  BodyDesc zone = box({0, 1, 5}, {1, 1, 1}, BodyType::Static, 9);
+  zone.isTrigger = true;
+  world.createBody(zone);
+  CharacterDesc d;
+  d.user = 5;
+  const BodyId player = world.createCharacter(d);
+  EventLog log;
+  for (int i = 0; i < 120; ++i) {  // 10 m along z, through the zone
+    world.moveCharacter(player, {0, -0.01f, 10.0f / 120}, kStep);
+    log.stepAndRecord(world, kStep);
+  }
+  EXPECT_EQ(log.count(ContactKind::TriggerEnter, 9), 1);
+  EXPECT_EQ(log.count(ContactKind::TriggerExit, 9), 1);
+  EXPECT_GT(world.position(player).z, 9.0f);
+  // Walking on the floor is one collision that never ends.
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 1), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionExit, 1), 0);
+}
+
+TEST(ContactEvents, KinematicBodyMovedIntoAnotherReportsCollision) {
+  PhysicsWorld world;
+  world.setGravity(Vec3(0.0f));
+  const BodyId mover = world.createBody(sphere({0, 0, 0}, 0.5f, BodyType::Kinematic, 1));
+  world.createBody(box({0, 0, 3}, Vec3(0.5f), BodyType::Static, 2));  // the "reach" post
+  EventLog log;
+  for (int i = 1; i <= 60; ++i) {
+    world.setPose(mover, {0, 0, 3.0f * i / 60}, Quat(1, 0, 0, 0));
+    log.stepAndRecord(world, kStep);
+  }
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 2), 1);
+  const ContactEvent* hit = log.first(ContactKind::CollisionEnter, 2);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->relativeVelocity.z * (hit->userA == 1 ? 1.0f : -1.0f), 3.0f, 0.1f);
+}
+
+TEST(ContactEvents, RemovedBodyLeavesNoStalePair) {
+  PhysicsWorld world;
+  addFloor(world, 1);
+  const BodyId ball = world.createBody(sphere({0, 0.5f, 0}, 0.5f, BodyType::Dynamic, 2));
+  EventLog log;
+  log.stepAndRecord(world, 0.2f);
+  world.removeBody(ball);
+  // The freed slot is reused at once by a body touching the same floor.
+  world.createBody(sphere({1, 0.5f, 0}, 0.5f, BodyType::Dynamic, 3));
+  log.stepAndRecord(world, 0.2f);
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 3), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionExit, 2), 0);
+}
+
+}  // namespace
+}  // namespace engine
