@@ -1,5 +1,5 @@
 # Every module the game is made of; the app links them all and registers their types.
 set(WS_APP_MODULES
-  engine_core engine_automation engine_prefs engine_navigation
+  engine_core engine_automation engine_prefs engine_navigation engine_physics engine_graphics
   engine_media engine_ui engine_input engine_device engine_ui_steps
   game_state game_framework)

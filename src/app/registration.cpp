@@ -1,11 +1,14 @@
 #include "app/registration.h"
 
+#include "app/nav_from_physics.h"
 #include "app/quick_hunt.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
 #include "engine/input/key.h"
 #include "engine/media/media.h"
+#include "engine/graphics/graphics.h"
 #include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_steps/ui_steps.h"
 #include "game/framework/framework_types.h"
@@ -17,7 +20,10 @@ void registerEverything() {
   static bool done = false;
   if (done) return;
   done = true;
+  engine::registerPhysicsTypes();
   engine::registerNavigationTypes();
+  engine::registerGraphicsTypes();
+  registerNavigationFromPhysics();
   engine::registerMediaTypes();
   engine::registerUiTypes();
   engine::registerInputTypes();
