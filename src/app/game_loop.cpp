@@ -4,13 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/audio/audio_mixer.h"
 #include "app/paths.h"
 #include "app/quick_hunt.h"
 #include "app/registration.h"
+#include "app/window/game_window.h"
+#include "app/window/windowed_run.h"
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/ad_manager.h"
 
 namespace app {
 namespace {
@@ -35,17 +39,21 @@ std::string firstScene(engine::Runtime& rt, const Options& o) {
     h.env = o.env.value_or(1);
     h.level = o.level;
     h.tier = o.tier;
-    return applyQuickHunt(h);
+    // The hunt boots through the start-up scene like any run, so the ad facade and the
+    // reward manager exist in it; the start-up routine then loads the hunting scene.
+    Zevrin::AdManager::SceneAfterStartup = applyQuickHunt(h);
+    return rt.scenes().sceneNameAt(0);
   }
   if (!o.scene.empty()) return o.scene;
   return rt.scenes().sceneNameAt(0);
 }
 
 // One frame: the runtime's frame, then the runtime preference store's commit, so every
-// set is on disk by the end of the frame that made it.
-void stepFrame(engine::Runtime& rt, double dt) {
+// set is on disk by the end of the frame that made it, then the sound of that frame.
+void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
   rt.step(dt);
   engine::runtimePrefs().commitPending();
+  if (mixer) mixer->update(rt);
 }
 
 }  // namespace
@@ -69,7 +77,28 @@ int runGame(const Options& o) {
       return 2;
     }
   }
-  engine::automation::Runner runner(rt, [&] { stepFrame(rt, o.dt); });
+  // Sound goes with drawing: a headless run (tests, bots, CI) stays silent.
+  std::unique_ptr<AudioMixer> mixer;
+  WindowedRun::Outcome drawing = WindowedRun::Outcome::Headless;
+  std::unique_ptr<WindowedRun> window =
+      WindowedRun::open(rt, o, script ? &*script : nullptr, ro.dataDir, defaultConfigDir(),
+                        [&](double dt) { stepFrame(rt, dt, mixer.get()); }, drawing);
+  if (window) {
+    MixerOptions mo;
+    mo.masterVolume = window->window().settings().masterVolume;
+    mixer = std::make_unique<AudioMixer>(mo);
+  }
+  if (drawing == WindowedRun::Outcome::Failed) {
+    engine::prefs::close();
+    return 2;
+  }
+  engine::automation::Runner runner(rt, [&] {
+    if (window) {
+      window->advance();
+    } else {
+      stepFrame(rt, o.dt, nullptr);
+    }
+  });
   if (script) {
     try {
       runner.load(*script);
@@ -93,6 +122,13 @@ int runGame(const Options& o) {
       return code;
     }
   }
+  if (window) {
+    const int code = window->finish(script.has_value());
+    window.reset();
+    mixer.reset();
+    engine::prefs::close();
+    return code;
+  }
   // Without a script (or after it), run the frames or seconds asked for. A bare headless
   // run with neither would never end, so it stops after one frame.
   const long frames = o.frames ? *o.frames : (o.seconds ? -1 : (script ? 0 : 1));
@@ -100,7 +136,7 @@ int runGame(const Options& o) {
   for (long i = 0; !rt.quitRequested(); ++i) {
     if (frames >= 0 && i >= frames) break;
     if (frames < 0 && rt.clock().time + 1e-9 >= until) break;
-    stepFrame(rt, o.dt);
+    stepFrame(rt, o.dt, nullptr);
   }
   engine::prefs::close();
   return 0;

@@ -1,7 +1,9 @@
 #include "app/registration.h"
 
+#include "app/bot.h"
 #include "app/nav_from_physics.h"
 #include "app/quick_hunt.h"
+#include "app/window/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
 #include "engine/input/key.h"
@@ -12,6 +14,11 @@
 #include "engine/ui/ui.h"
 #include "engine/ui_steps/ui_steps.h"
 #include "game/framework/framework_types.h"
+#include "game/ads/ad_registration.h"
+#include "game/ads/ads_sdk.h"
+#include "game/hunt/hunt_types.h"
+#include "game/hunt/review.h"
+#include "game/rewards/reward_types.h"
 #include "game/state/state_steps.h"
 
 namespace app {
@@ -29,11 +36,22 @@ void registerEverything() {
   engine::registerInputTypes();
   engine::registerDeviceTypes();
   game::registerFrameworkTypes();
+  game::registerHuntTypes();
+  game::registerAdTypes();
+  game::registerRewardTypes();
+  // The in-game review request goes to the simulated review service of the ad SDKs.
+  game::Review::setReviewService([] {
+    auto* sdk = Zevrin::findAdsSdk();
+    return sdk ? &sdk->review() : nullptr;
+  });
 
   engine::automation::registerBuiltinSteps();
   engine::registerUiSteps();
   game::registerStateSteps();
+  game::registerAdSteps();
   registerQuickHuntStep();
+  registerBotSteps();
+  registerScreenshotStep();
 }
 
 }  // namespace app

@@ -23,8 +23,9 @@ Environment environmentPreset(EnvironmentPreset preset) {
       e.sunDirection = engine::normalize({-0.5f, -0.55f, 0.6f});
       e.sunColor = {0.95f, 0.96f, 1.0f};
       e.sunIntensity = 0.85f;
-      e.skyAmbient = {0.58f, 0.62f, 0.7f};
-      e.groundAmbient = {0.5f, 0.52f, 0.56f};
+      // Dimmer fill than the other two: snow under a bright fill reads as a flat white sheet.
+      e.skyAmbient = {0.46f, 0.5f, 0.58f};
+      e.groundAmbient = {0.36f, 0.38f, 0.42f};
       e.skyZenith = {0.5f, 0.6f, 0.74f};
       e.skyHorizon = {0.85f, 0.88f, 0.92f};
       e.skyGround = {0.8f, 0.82f, 0.85f};

@@ -61,6 +61,7 @@ ModelData assaultRifle();  // parts "body", "bolt" (charging handle), "magazine"
 ModelData shotgun();       // parts "body", "bolt" (the pump), anchors as above
 ModelData pistol();        // parts "body", "bolt" (the slide), "magazine"
 ModelData shellCasing();
+ModelData bullet();  // a rifle bullet in flight, 3.2 cm long, nose along +z
 ModelData muzzleFlash();  // unlit
 ModelData impactPuff();
 

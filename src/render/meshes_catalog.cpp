@@ -71,7 +71,7 @@ const std::vector<std::string>& names() {
       "grass_tuft",     "bird",          "animal",
       "rifle_sniper",   "rifle_assault", "shotgun",
       "pistol",         "shell_casing",  "muzzle_flash",
-      "impact_puff"};
+      "impact_puff",    "bullet"};
   return kNames;
 }
 
@@ -112,6 +112,8 @@ bool build(const MeshSpec& spec, ModelData& out) {
     out = pistol();
   else if (n == "shell_casing")
     out = shellCasing();
+  else if (n == "bullet")
+    out = bullet();
   else if (n == "muzzle_flash")
     out = muzzleFlash();
   else if (n == "impact_puff")

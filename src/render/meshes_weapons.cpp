@@ -207,6 +207,19 @@ ModelData shellCasing() {
   return model;
 }
 
+ModelData bullet() {
+  ModelData model;
+  model.name = "bullet";
+  model.castsShadow = false;
+  MeshBuilder b(model.addPart("body").mesh, 67);
+  b.setColor(rgb(0xb8733d));  // copper jacket
+  b.cylinder(alongZ(0, -0.016f), alongZ(0, -0.013f), 0.0034f, 0.0039f, 10);  // boat tail
+  b.cylinder(alongZ(0, -0.013f), alongZ(0, 0.002f), 0.0039f, 0.0039f, 10, false);
+  b.cylinder(alongZ(0, 0.002f), alongZ(0, 0.012f), 0.0039f, 0.0022f, 10, false);  // ogive
+  b.cylinder(alongZ(0, 0.012f), alongZ(0, 0.016f), 0.0022f, 0.0f, 10, false);
+  return model;
+}
+
 ModelData muzzleFlash() {
   ModelData model;
   model.name = "muzzle_flash";

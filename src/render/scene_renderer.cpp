@@ -106,6 +106,9 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
   m.color = toVec4(r.colour);
   m.texture = c.texture;
   m.castsShadow = r.castShadows;
+  engine::Mat4 world = r.transform().localToWorld();
+  // The bullet-time target is drawn as it was at the replayed moment, wings included.
+  if (bulletTime_.active() && bulletTime_.overridePose(r.transform(), world)) time = bulletTime_.replayTime();
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
@@ -119,7 +122,7 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
       pose.flapDegrees = pose.strideDegrees = r.poseAmplitude * wave;
     }
   }
-  renderer_.draw(*c.model, m, r.transform().localToWorld(), pose);
+  renderer_.draw(*c.model, m, world, pose);
   ++stats_.meshRenderers;
 }
 
@@ -153,6 +156,32 @@ void SceneRenderer::drawParticles() {
   }
 }
 
+void SceneRenderer::updateBulletTime(engine::Runtime& runtime) {
+  const engine::Clock& clock = runtime.clock();
+  const float realDelta =
+      lastRealtime_ < 0 ? 0.0f : static_cast<float>(std::max(clock.realtime - lastRealtime_, 0.0));
+  lastRealtime_ = clock.realtime;
+  BulletTimeCue cue;
+  const bool reported = bulletTime_.options().enabled && bulletTimeSource_ &&
+                        bulletTimeSource_(runtime, cue);
+  bulletTime_.update(reported ? &cue : nullptr, clock.time, realDelta);
+}
+
+void SceneRenderer::drawBullet() {
+  engine::Mat4 pose;
+  if (!bulletTime_.bulletMatrix(pose)) return;
+  if (!bulletModel_) bulletModel_ = library_.get({"bullet", "", 0});
+  if (bulletModel_) renderer_.draw(*bulletModel_, Material{}, pose);
+  // A thin wake of disturbed air behind it.
+  constexpr int kTrail = 14;
+  for (int i = 1; i <= kTrail; ++i) {
+    const float k = static_cast<float>(i) / kTrail;
+    const engine::Vec3 at = bulletTime_.bulletPositionAgo(0.00035f * static_cast<float>(i));
+    renderer_.drawParticle({at, 0.006f + 0.02f * k, {0.92f, 0.93f, 0.95f, 0.35f * (1.0f - k)}});
+  }
+  ++stats_.meshRenderers;
+}
+
 void SceneRenderer::pruneCache() {
   // Entries of destroyed renderers are dropped once they outnumber the live ones.
   for (auto it = cache_.begin(); it != cache_.end();) {
@@ -182,7 +211,9 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   }
   const double time = runtime.clock().time;
   const auto* set = runtime.findService<engine::MeshRendererSet>();
-  Camera mainView = viewOf(*main);
+  updateBulletTime(runtime);
+  stats_.bulletTime = bulletTime_.active();
+  Camera mainView = stats_.bulletTime ? bulletTime_.view(viewOf(*main)) : viewOf(*main);
 
   for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].renderers.clear();
   batchCount_ = 0;
@@ -205,12 +236,15 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
     }
   }
   drawParticles();
+  drawBullet();
   renderer_.endPass();
 
   std::sort(
       batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
       [](const CameraBatch& a, const CameraBatch& b) { return a.camera->depth < b.camera->depth; });
-  for (std::size_t i = 0; i < batchCount_; ++i) {
+  // The weapon belongs to the player's view, not the bullet's.
+  const std::size_t weaponPasses = stats_.bulletTime ? 0 : batchCount_;
+  for (std::size_t i = 0; i < weaponPasses; ++i) {
     const CameraBatch& batch = batches_[i];
     Camera view = viewOf(*batch.camera);
     PassOptions pass;

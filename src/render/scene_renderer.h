@@ -4,13 +4,16 @@
 // depth clear, the MeshRenderers that sit under another camera in the hierarchy (the
 // weapon camera) from that camera, with its own field of view. Cameras other than the
 // main one draw in increasing depth. The sun is the scene's first directional Light;
-// the rest of the atmosphere comes from setEnvironment().
+// the rest of the atmosphere comes from setEnvironment(). While bullet time plays, the
+// world is drawn from the bullet-time camera instead, without the weapon passes.
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "render/bullet_time.h"
 #include "render/mesh_library.h"
 #include "render/renderer.h"
 #include "render/texture_cache.h"
@@ -29,7 +32,12 @@ struct SceneStats {
   int meshRenderers = 0;    // drawn this frame, all cameras
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
+  bool bulletTime = false;  // drawn from the bullet-time camera
 };
+
+// Fills `cue` with this frame's report of a bullet headed for an active bullet-time
+// marker; false when there is none. The app supplies it from the ballistics package.
+using BulletTimeSource = std::function<bool(engine::Runtime& runtime, BulletTimeCue& cue)>;
 
 class SceneRenderer {
  public:
@@ -41,6 +49,12 @@ class SceneRenderer {
   // the scene's directional light when it has one.
   void setEnvironment(const Environment& environment) { environment_ = environment; }
   const Environment& environment() const { return environment_; }
+
+  // Bullet time: where its reports come from (none: never), and its settings (a render
+  // option; `enabled` false turns it off).
+  void setBulletTimeSource(BulletTimeSource source) { bulletTimeSource_ = std::move(source); }
+  void setBulletTimeOptions(const BulletTimeOptions& options) { bulletTime_.setOptions(options); }
+  const BulletTimeCamera& bulletTime() const { return bulletTime_; }
 
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
@@ -66,6 +80,8 @@ class SceneRenderer {
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
   void refreshSceneLists(engine::Runtime& runtime);
   void drawParticles();
+  void updateBulletTime(engine::Runtime& runtime);
+  void drawBullet();
   void pruneCache();
 
   Renderer& renderer_;
@@ -80,6 +96,10 @@ class SceneRenderer {
   std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
   std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);
   std::int64_t scannedFrame_ = -1000;
+  BulletTimeCamera bulletTime_;
+  BulletTimeSource bulletTimeSource_;
+  double lastRealtime_ = -1;
+  const Model* bulletModel_ = nullptr;
 };
 
 }  // namespace render

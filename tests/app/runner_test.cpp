@@ -47,7 +47,7 @@ TEST(HeadlessRunner, ScriptResultsMapToExitCodes) {
       {R"([{"frames": 2}, {"bogus": 1}])", 2, "step 2: unknown step 'bogus'"},
       {R"([{"run": "soon"}])", 2, "step 1 (run): run must be a number"},
       {R"({"not": "a list"})", 2, "a script is a JSON list of steps"},
-      {R"([{"expect": {"active": "Startup"}}, {"quit": true}, {"expect": {"scene": "X"}}])", 0, ""},
+      {R"([{"expect": {"active": "Splash"}}, {"quit": true}, {"expect": {"scene": "X"}}])", 0, ""},
   };
   for (const auto& c : cases) {
     const RunResult r = runScript(c.script);

@@ -26,13 +26,14 @@ const std::string& requireString(const Value& v, const char* what) {
   return v.asString();
 }
 
-// Runs frames for a span of game time or a frame count.
+// Runs frames for a span of (virtual) real time or a frame count. Real time, so a script
+// can also wait while the game is paused at time scale 0.
 struct Wait final : Step {
   double seconds = -1;
   int frames = -1;
   Result update(Context& ctx) override {
     if (frames >= 0) return ctx.stepFrames >= frames ? Result::done() : Result::running();
-    const double elapsed = ctx.runtime.clock().time - ctx.stepStartTime;
+    const double elapsed = ctx.runtime.clock().realtime - ctx.stepStartRealtime;
     return elapsed + 1e-9 >= seconds ? Result::done() : Result::running();
   }
 };

@@ -9,6 +9,12 @@
 //
 // A routine may co_await another Routine; the caller resumes when it finishes. A routine
 // stops when its entity is destroyed or deactivated.
+//
+// Never write a lambda inside a co_await expression: g++ 12 destroys such closure
+// temporaries wrongly (their captures are released twice). Name the predicate first:
+//
+//   auto loaded = [load] { return load->isDone; };
+//   co_await engine::waitUntil(loaded);
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -5,16 +5,31 @@
 #include "engine/core/type_info.h"
 
 namespace game {
+namespace {
 
-void callAdManager(std::string_view operation) {
+engine::Component* liveFacade(std::string_view operation) {
   engine::Runtime* rt = engine::Runtime::currentOrNull();
   const engine::TypeInfo* type = engine::Registry::instance().find("AdManager");
   engine::Component* facade = rt && type ? rt->findFirst(*type) : nullptr;
-  if (!facade) {
-    engine::logError("AdManager missing: {}", operation);
-    return;
-  }
-  rt->callMethod(*facade, operation);
+  if (!facade) engine::logError("AdManager missing: {}", operation);
+  return facade;
+}
+
+}  // namespace
+
+AdFacade* adFacade(std::string_view operation) {
+  engine::Component* facade = liveFacade(operation);
+  if (!facade) return nullptr;
+  auto* ops = dynamic_cast<AdFacade*>(facade);
+  if (!ops)
+    engine::logError("AdManager missing: {} ({} is not the ad facade)", operation,
+                     facade->describeSelf());
+  return ops;
+}
+
+void callAdManager(std::string_view operation) {
+  if (engine::Component* facade = liveFacade(operation))
+    engine::Runtime::current().callMethod(*facade, operation);
 }
 
 }  // namespace game

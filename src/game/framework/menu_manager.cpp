@@ -94,14 +94,16 @@ void MenuManager::LoadScene(int levelNo) {
 engine::Routine MenuManager::loadByName(std::string levelName) {
   LoadingScreen->Activate();
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().loadSceneAsync(levelName);
-  co_await engine::waitUntil([load] { return load->isDone; });
+  auto loaded = [load] { return load->isDone; };
+  co_await engine::waitUntil(loaded);
   LoadingScreen->Deactivate();
 }
 
 engine::Routine MenuManager::loadByIndex(int levelNo) {
   LoadingScreen->Activate();
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().loadSceneAsync(levelNo);
-  co_await engine::waitUntil([load] { return load->isDone; });
+  auto loaded = [load] { return load->isDone; };
+  co_await engine::waitUntil(loaded);
   co_await engine::waitRealtime(kIndexLoadHold);
   LoadingScreen->Deactivate();
 }

@@ -30,7 +30,8 @@ struct Waiter : Component {
   }
   bool flag = false;
   Routine condition() {
-    co_await waitUntil([this] { return flag; });
+    auto raised = [this] { return flag; };
+    co_await waitUntil(raised);
     steps.push_back("until");
   }
   void Later() { steps.push_back("later"); }

@@ -1,0 +1,3 @@
+if(TARGET app_audio)
+  ws_bench(audio_bench ${CMAKE_CURRENT_LIST_DIR}/audio_bench.cpp DEPS app_audio)
+endif()

@@ -1,0 +1,103 @@
+// A classic animal level's frame: the director and the result screen count targets and
+// run their clocks, the pause overlay applies its settings, a herd of animals flees for
+// the escape point on the navigation mesh after the first shot, and creatures wander with
+// their wall feelers. Measured in the "Forest" scene with the whole engine frame around
+// it; also counts the heap allocations a steady-state frame makes (target: 0 from the
+// game's own code; the figure includes the engine's).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/device/device.h"
+#include "engine/graphics/graphics.h"
+#include "engine/input/key.h"
+#include "engine/media/media.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "game/framework/framework_types.h"
+#include "game/hunt/game_master.h"
+#include "game/hunt/game_over_level_completed.h"
+#include "game/hunt/hunt_types.h"
+#include "sdk/touch/touch_types.h"
+#include "sdk/weaponkit/raycast_firer.h"
+
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; GCC cannot see that the
+// matching pair is replaced as a whole, hence the pragma.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+void registerAll() {
+  engine::registerMediaTypes();
+  engine::registerPhysicsTypes();
+  engine::registerNavigationTypes();
+  engine::registerDeviceTypes();
+  engine::registerInputTypes();
+  engine::registerGraphicsTypes();
+  engine::registerUiTypes();
+  sdk::registerTouchTypes();
+  game::registerFrameworkTypes();
+  game::registerHuntTypes();
+}
+
+void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
+  engine::log::setEcho(false);
+  registerAll();
+  engine::Runtime rt;
+  if (!rt.scenes().loadSceneNow("Forest")) {
+    state.SkipWithError("Forest did not load");
+    return;
+  }
+  const int herd = static_cast<int>(state.range(0));
+  for (int i = 0; i < herd; ++i) {
+    const float x = -40.0f + 8.0f * static_cast<float>(i % 10);
+    const float z = 30.0f + 8.0f * static_cast<float>(i / 10);
+    rt.instantiate(i % 2 ? "DeerWalking" : "DeerStanding", {x, 0, z}, engine::Quat(1, 0, 0, 0));
+  }
+  for (int i = 0; i < 3; ++i)
+    rt.instantiate("Creeper", {-60.0f + 30.0f * static_cast<float>(i), 0, -60},
+                   engine::Quat(1, 0, 0, 0));
+  rt.step(1.0 / 60);
+  sdk::RaycastFirer::shotFired = true;  // everyone runs
+  auto* screen = rt.findFirst<game::GameOverLevelCompleted>();
+  auto* director = rt.findFirst<game::GameMaster>();
+  for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // paths found, containers grown
+  const std::uint64_t before = allocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    screen->totalTime = 100;  // keep the level running
+    director->currentGameTime = 100;
+    rt.step(1.0 / 60);
+    ++frames;
+  }
+  state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
+  state.counters["allocs/frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+}
+BENCHMARK(BM_ClassicAnimalLevelFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,171 @@
+#include "app/bot.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/automation/script.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/media/camera.h"
+#include "game/hunt/damage_manager.h"
+#include "game/hunt/game_master.h"
+#include "game/hunt/hud_menu_controller.h"
+
+namespace app {
+namespace {
+
+using engine::Vec3;
+
+// Look gains of the rig in degrees per second per unit of axis (hip and scoped).
+constexpr float kHipGain = 135.0f;
+constexpr float kScopedYawGain = 9.0f;
+constexpr float kScopedPitchGain = 7.5f;
+constexpr float kZoomWithin = 3.0f;      // degrees off target before the scope goes up
+constexpr float kFireWithin = 0.12f;     // degrees off target to pull the trigger
+constexpr double kSettleSeconds = 0.6;   // scope blend before fine aiming
+constexpr double kRecoverSeconds = 1.4;  // bolt cycle after a shot
+constexpr float kBulletSpeed = 800.0f;   // m/s, for leading moving targets
+
+// A target is down once its health is gone and a bullet has struck it; until then it
+// needs more shots, even if one bullet already hit.
+bool isDown(engine::Entity& e) {
+  if (auto* d = e.getComponent<game::DamageManager>()) return d->hitpoints <= 0 && d->isDead();
+  return false;
+}
+
+float yawOf(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
+float pitchOf(const Vec3& d) {
+  return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
+}
+
+}  // namespace
+
+engine::Entity* HuntBot::pickTarget(engine::Runtime& rt, const Vec3& eye) {
+  engine::Entity* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (engine::Entity* e : rt.findAllWithTag("Animal")) {
+    if (isDown(*e)) continue;
+    const float d = engine::distance(e->transform().position(), eye);
+    // Ties broken by creation order so the choice never depends on index churn.
+    if (d < bestDistance - 1e-3f || (std::abs(d - bestDistance) <= 1e-3f && best && e->id() < best->id())) {
+      best = e;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void HuntBot::press(engine::Runtime& rt, const char* method) {
+  if (auto* hud = rt.findFirst<game::HUDMenuController>()) rt.callMethod(*hud, method);
+}
+
+void HuntBot::release(engine::Runtime& rt) {
+  auto& in = rt.service<engine::Input>();
+  in.setAxis("Mouse X", 0);
+  in.setAxis("Mouse Y", 0);
+  if (fireHeld_) press(rt, "FireReleased");
+  fireHeld_ = false;
+}
+
+void HuntBot::tick(engine::Runtime& rt) {
+  auto& in = rt.service<engine::Input>();
+  const double now = rt.clock().time;
+  const float dt = std::max(rt.clock().fixedDeltaTime, 1.0f / 240.0f);
+  if (fireHeld_) {  // a press lasts one frame
+    press(rt, "FireReleased");
+    fireHeld_ = false;
+  }
+  engine::Camera* cam = engine::mainCamera(rt);
+  auto* hud = rt.findFirst<game::HUDMenuController>();
+  if (!cam || !hud || rt.clock().timeScale == 0) {
+    in.setAxis("Mouse X", 0);
+    in.setAxis("Mouse Y", 0);
+    return;
+  }
+  const Vec3 eye = cam->transform().position();
+  auto* current = dynamic_cast<engine::Entity*>(engine::findObject(target_));
+  if (!current || isDown(*current)) {
+    current = pickTarget(rt, eye);
+    target_ = current ? current->id() : 0;
+    if (current) {
+      lastTargetPos_ = current->transform().position();
+      targetVelocity_ = Vec3(0);
+    }
+    if (phase_ != Phase::Recover) phase_ = Phase::Aim;
+  }
+  if (!current) {
+    in.setAxis("Mouse X", 0);
+    in.setAxis("Mouse Y", 0);
+    return;
+  }
+  const Vec3 pos = current->transform().position();
+  if (rt.clock().deltaTime > 0) targetVelocity_ = (pos - lastTargetPos_) / rt.clock().deltaTime;
+  lastTargetPos_ = pos;
+  const Vec3 toTarget = pos - eye;
+  // A kill needs both the instant ray (which hits where the target is now) and the flying
+  // bullet (which hits where it will be), so aim half-way between the two.
+  const Vec3 aimPoint = pos + targetVelocity_ * (0.5f * engine::magnitude(toTarget) / kBulletSpeed);
+  const Vec3 want = aimPoint - eye;
+  const Vec3 have = cam->transform().forward();
+  const float yawError = engine::deltaAngle(yawOf(have), yawOf(want));
+  const float pitchError = pitchOf(want) - pitchOf(have);
+  const float offBy = std::sqrt(yawError * yawError + pitchError * pitchError);
+
+  const bool scoped = game::GameMaster::isZooming;
+  const float yawGain = scoped ? kScopedYawGain : kHipGain;
+  const float pitchGain = scoped ? kScopedPitchGain : kHipGain;
+  // Close most of the error each frame, never more than a full stick.
+  in.setAxis("Mouse X", engine::clamp(0.6f * yawError / (yawGain * dt), -1, 1));
+  in.setAxis("Mouse Y", engine::clamp(0.6f * pitchError / (pitchGain * dt), -1, 1));
+
+  switch (phase_) {
+    case Phase::Aim:
+      if (offBy < kZoomWithin) {
+        if (!scoped) press(rt, "ZoomPressed");
+        phase_ = Phase::Settle;
+        phaseSince_ = now;
+      }
+      break;
+    case Phase::Settle:
+      if (now - phaseSince_ >= kSettleSeconds) phase_ = Phase::Fire;
+      break;
+    case Phase::Fire:
+      if (offBy < kFireWithin) {
+        press(rt, "FirePressed");
+        fireHeld_ = true;
+        ++shots_;
+        phase_ = Phase::Recover;
+        phaseSince_ = now;
+      } else if (offBy > 2 * kZoomWithin) {
+        phase_ = Phase::Aim;
+      }
+      break;
+    case Phase::Recover:
+      if (now - phaseSince_ >= kRecoverSeconds) phase_ = scoped ? Phase::Fire : Phase::Aim;
+      break;
+  }
+}
+
+void registerBotSteps() {
+  static std::shared_ptr<HuntBot> bot;
+  engine::automation::registerInstantStep("bot", [](const engine::Value& args, auto& ctx) {
+    using engine::automation::Result;
+    const std::string& mode = args.asString();
+    if (mode == "hunt") {
+      bot = std::make_shared<HuntBot>();
+      engine::automation::setFrameHook("bot", [](engine::automation::Context& c) { bot->tick(c.runtime); });
+      return Result::done();
+    }
+    if (mode == "off") {
+      if (bot) bot->release(ctx.runtime);
+      engine::automation::setFrameHook("bot", nullptr);
+      return Result::done();
+    }
+    return Result::failed("bot is \"hunt\" or \"off\"");
+  });
+}
+
+}  // namespace app

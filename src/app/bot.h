@@ -1,0 +1,42 @@
+#pragma once
+// A player that hunts through input alone, as a person would: it turns with the look axes,
+// toggles the scope and presses the HUD's fire and reload buttons. It picks the nearest
+// live target and leads it by its measured velocity. Deterministic: no random draws.
+#include <optional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+
+namespace engine {
+class Runtime;
+class Entity;
+}  // namespace engine
+
+namespace app {
+
+class HuntBot {
+ public:
+  // Runs once per frame, before the runtime steps.
+  void tick(engine::Runtime& rt);
+  void release(engine::Runtime& rt);  // lets go of every axis and button
+  int shotsFired() const { return shots_; }
+
+ private:
+  enum class Phase { Aim, Settle, Fire, Recover };
+  engine::Entity* pickTarget(engine::Runtime& rt, const engine::Vec3& eye);
+  void press(engine::Runtime& rt, const char* method);
+
+  Phase phase_ = Phase::Aim;
+  engine::ObjectId target_ = 0;
+  engine::Vec3 lastTargetPos_{0};
+  engine::Vec3 targetVelocity_{0};
+  double phaseSince_ = 0;
+  int shots_ = 0;
+  bool fireHeld_ = false;
+};
+
+// Registers {"bot": "hunt"} and {"bot": "off"}.
+void registerBotSteps();
+
+}  // namespace app

@@ -1,0 +1,282 @@
+#include "app/window/game_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+
+#include "app/window/bullet_time_feed.h"
+#include "app/window/screenshot.h"
+#include "app/window/ui_drawer.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/media/camera.h"
+#include "engine/ui/ui_service.h"
+#include "render/font.h"
+#include "render/gl_context.h"
+#include "render/image.h"
+#include "render/mesh_library.h"
+#include "render/renderer.h"
+#include "render/scene_renderer.h"
+#include "render/texture_cache.h"
+#include "render/ui_painter.h"
+
+namespace app {
+
+GameWindow::GameWindow(engine::Runtime& runtime, const Settings& settings,
+                       const GameWindowOptions& options)
+    : runtime_(runtime),
+      settings_(settings),
+      options_(options),
+      hud_(settings.pauseButtonPath),
+      mapper_(settings.bindings, {settings.mouseSensitivity, settings.invertY}, hud_) {}
+
+std::unique_ptr<GameWindow> GameWindow::open(engine::Runtime& runtime, const Settings& settings,
+                                             const GameWindowOptions& options) {
+  std::unique_ptr<GameWindow> w(new GameWindow(runtime, settings, options));
+  if (!w->start()) return nullptr;
+  return w;
+}
+
+bool GameWindow::start() {
+  // Fingers come as finger events and the mouse as mouse events, never both for one.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  render::GlContextOptions go;
+  go.width = settings_.windowWidth;
+  go.height = settings_.windowHeight;
+  go.offscreen = options_.offscreen;
+  go.vsync = settings_.vsync;
+  context_ = render::GlContext::create(go);
+  if (!context_) return false;
+  vsynced_ = settings_.vsync && !context_->isOffscreen() && SDL_GL_GetSwapInterval() != 0;
+
+  renderer_ = std::make_unique<render::Renderer>();
+  painter_ = std::make_unique<render::UiPainter>();
+  if (!renderer_->init() || !painter_->init()) {
+    engine::logError("window: the renderer could not start");
+    return false;
+  }
+  font_ = std::make_unique<render::Font>();
+  if (!font_->load()) engine::logWarning("window: no UI font; labels are not drawn");
+  const std::filesystem::path textures = runtime_.options().assetDir / "textures";
+  meshes_ = std::make_unique<render::MeshLibrary>();
+  scene_ = std::make_unique<render::SceneRenderer>(*renderer_, *meshes_, textures);
+  render::BulletTimeOptions bulletTime;
+  bulletTime.enabled = settings_.bulletTime;
+  scene_->setBulletTimeOptions(bulletTime);
+  scene_->setBulletTimeSource(BulletTimeFeed{});
+  textures_ = std::make_unique<render::TextureCache>(textures);
+  ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
+
+  if (!context_->isOffscreen()) {
+    runtime_.service<engine::Device>().setHeadless(false);  // links open in the browser
+    if (settings_.windowMode == WindowMode::Fullscreen) toggleFullscreen();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      controllersStarted_ = true;  // connected pads arrive as device-added events
+    } else {
+      engine::logWarning("window: no game controller support: {}", SDL_GetError());
+    }
+  }
+  runtime_.service<engine::UiService>().setScreenSize(
+      {static_cast<float>(width()), static_cast<float>(height())});
+  runtime_.setRenderHook([this] { draw(); });
+  setScreenshotTaker([this](const std::filesystem::path& file) { return capture(file); });
+  return true;
+}
+
+GameWindow::~GameWindow() {
+  setScreenshotTaker(nullptr);
+  runtime_.setRenderHook(nullptr);
+  if (context_) {
+    context_->makeCurrent();
+    if (scene_) scene_->clear();
+    ui_.reset();
+    textures_.reset();
+    scene_.reset();
+    meshes_.reset();
+    font_.reset();
+    painter_.reset();
+    renderer_.reset();
+  }
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  context_.reset();
+}
+
+bool GameWindow::offscreen() const {
+  return context_->isOffscreen();
+}
+int GameWindow::width() const {
+  return context_->width();
+}
+int GameWindow::height() const {
+  return context_->height();
+}
+
+int GameWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(context_->window());
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+ViewSize GameWindow::viewSize() const {
+  ViewSize v;
+  SDL_GetWindowSize(context_->window(), &v.windowWidth, &v.windowHeight);
+  v.pixelWidth = width();
+  v.pixelHeight = height();
+  return v;
+}
+
+void GameWindow::pumpEvents(float realDelta) {
+  hud_.refresh(runtime_);
+  mapper_.setView(viewSize());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        handleWindowEvent(e);
+        continue;
+      case SDL_CONTROLLERDEVICEADDED:
+        // Opened controllers stay open until the subsystem shuts down with the window.
+        if (!SDL_GameControllerOpen(e.cdevice.which))
+          engine::logWarning("window: cannot open controller {}: {}", e.cdevice.which,
+                             SDL_GetError());
+        continue;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+          SDL_GameControllerClose(pad);
+        break;  // the mapper lets go of what the pad held
+      default:
+        break;
+    }
+    if (options_.scripted) {
+      if (e.type == SDL_QUIT) runtime_.quit();
+      continue;
+    }
+    const unsigned commands = mapper_.handle(runtime_, e);
+    if (commands & kQuit) runtime_.quit();
+    if (commands & kToggleFullscreen) toggleFullscreen();
+    if (commands & kTakeScreenshot) screenshotWanted_ = true;
+  }
+  if (!options_.scripted) {
+    mapper_.publish(runtime_, realDelta);
+    syncMouseMode();
+  }
+  runtime_.service<engine::UiService>().setScreenSize(
+      {static_cast<float>(width()), static_cast<float>(height())});
+}
+
+void GameWindow::handleWindowEvent(const SDL_Event& e) {
+  if (options_.scripted) return;
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false);
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true);
+}
+
+void GameWindow::focusChanged(bool focused) {
+  engine::Device& device = runtime_.service<engine::Device>();
+  if (focused) {
+    device.setPaused(false);
+    device.setFocused(true);
+    return;
+  }
+  mapper_.releaseAll(runtime_);
+  device.setFocused(false);
+  device.setPaused(true);
+  // The game's own pause panel, as if the player had pressed pause before leaving.
+  hud_.refresh(runtime_);
+  if (hud_.up()) hud_.pressPause(runtime_);
+  if (relativeMouse_) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    relativeMouse_ = false;
+  }
+}
+
+void GameWindow::syncMouseMode() {
+  const bool focused = SDL_GetKeyboardFocus() == context_->window();
+  const bool want = focused && !offscreen() && mapper_.wantsRelativeMouse(runtime_);
+  if (want != relativeMouse_) {
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0) relativeMouse_ = want;
+  }
+  if (!relativeMouse_) {
+    const engine::Input* in = runtime_.findService<engine::Input>();
+    SDL_ShowCursor(!in || in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+void GameWindow::toggleFullscreen() {
+  if (offscreen()) return;
+  const Uint32 flags = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(context_->window(), flags) != 0) {
+    engine::logWarning("window: cannot switch full screen: {}", SDL_GetError());
+    return;
+  }
+  fullscreen_ = !fullscreen_;
+}
+
+void GameWindow::draw() {
+  const int w = width(), h = height();
+  const std::string& sceneName = runtime_.scenes().activeSceneName();
+  if (sceneName != sceneLook_) {
+    sceneLook_ = sceneName;
+    scene_->setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
+  }
+  // The player's field-of-view preference widens or narrows the main camera for this
+  // draw only; the game's own value is left as it was.
+  engine::Camera* camera = engine::mainCamera(runtime_);
+  const float gameFov = camera ? camera->fieldOfView : 0;
+  if (camera) camera->fieldOfView = std::clamp(gameFov + settings_.fieldOfViewOffset, 5.0f, 170.0f);
+  scene_->render(runtime_, w, h);
+  if (camera) camera->fieldOfView = gameFov;
+
+  const bool hoverable = !offscreen() && !options_.scripted && !relativeMouse_;
+  ui_->draw(runtime_, w, h, hoverable);
+  ui_->drawBusyIndicator(runtime_, w, h, runtime_.clock().realtime);
+  if (!overlays_.empty()) {
+    painter_->begin(w, h);
+    for (const Overlay& o : overlays_) o(*painter_, w, h);
+    painter_->end();
+  }
+  ++framesDrawn_;
+  if (screenshotWanted_) {
+    screenshotWanted_ = false;
+    saveBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));
+  }
+}
+
+void GameWindow::present() {
+  context_->swap();
+  // The offscreen driver's swap does not wait for the picture; waiting here keeps frame
+  // times honest (and bounds the driver's queue).
+  if (offscreen()) context_->finish();
+}
+
+bool GameWindow::capture(const std::filesystem::path& file) {
+  draw();
+  return saveBackBuffer(file);
+}
+
+bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    engine::logError("screenshot: cannot make the folder {}: {}", file.parent_path().string(),
+                     ec.message());
+    return false;
+  }
+  render::Image image;
+  context_->readPixels(image);
+  // Blended UI leaves partial alpha in the framebuffer; a screenshot is opaque.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  if (!render::writePng(file.string(), image)) return false;
+  engine::logInfo("screenshot saved to {}", file.string());
+  return true;
+}
+
+}  // namespace app

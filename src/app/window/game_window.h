@@ -1,0 +1,109 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or SDL's offscreen
+// driver), the renderers that draw each frame — the scene, then the UI, the busy
+// indicator and any overlays — and the event pump that feeds the input mapper and tells
+// the engine about focus.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/window/hud_link.h"
+#include "app/window/input_mapper.h"
+#include "app/window/settings.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace render {
+class Font;
+class GlContext;
+class MeshLibrary;
+class Renderer;
+class SceneRenderer;
+class TextureCache;
+class UiPainter;
+}  // namespace render
+
+namespace app {
+
+class UiDrawer;
+
+struct GameWindowOptions {
+  bool offscreen = false;
+  // Player input and focus are ignored (scripts drive the game alone, the same drawn or
+  // not); closing the window still quits.
+  bool scripted = false;
+  std::filesystem::path dataDir;  // screenshots/ goes here
+};
+
+class GameWindow {
+ public:
+  // Draws over everything else each frame (pixels, top-left origin); for SDK overlays.
+  using Overlay = std::function<void(render::UiPainter& painter, int width, int height)>;
+
+  // Opens the window and everything that draws into it; nullptr (logged) when there is no
+  // OpenGL context or a renderer cannot start.
+  static std::unique_ptr<GameWindow> open(engine::Runtime& runtime, const Settings& settings,
+                                          const GameWindowOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Handles the events waiting; before the runtime steps. `realDelta` seconds.
+  void pumpEvents(float realDelta);
+  // Draws the current state into the back buffer (the runtime's render hook calls it).
+  void draw();
+  // Shows the drawn frame.
+  void present();
+  // Draws the current state now and saves it; false (logged) on failure.
+  bool capture(const std::filesystem::path& file);
+
+  void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  bool offscreen() const;
+  // True when vsync paces the frames (the driver honoured the swap interval).
+  bool vsynced() const { return vsynced_; }
+  // The display's refresh rate in Hz, or 60 when unknown.
+  int refreshRate() const;
+  int width() const;  // drawable pixels
+  int height() const;
+  void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+  const Settings& settings() const { return settings_; }
+  // Frames drawn so far.
+  long framesDrawn() const { return framesDrawn_; }
+
+ private:
+  GameWindow(engine::Runtime& runtime, const Settings& settings, const GameWindowOptions& options);
+  bool start();
+  void handleWindowEvent(const SDL_Event& e);
+  void focusChanged(bool focused);
+  void syncMouseMode();
+  ViewSize viewSize() const;
+  bool saveBackBuffer(const std::filesystem::path& file);
+
+  engine::Runtime& runtime_;
+  Settings settings_;
+  GameWindowOptions options_;
+  std::unique_ptr<render::GlContext> context_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::MeshLibrary> meshes_;
+  std::unique_ptr<render::SceneRenderer> scene_;
+  std::unique_ptr<render::UiPainter> painter_;
+  std::unique_ptr<render::Font> font_;
+  std::unique_ptr<render::TextureCache> textures_;
+  std::unique_ptr<UiDrawer> ui_;
+  HudLink hud_;
+  InputMapper mapper_;
+  std::vector<Overlay> overlays_;
+  std::string sceneLook_;  // scene whose environment the scene renderer has
+  bool fullscreen_ = false;
+  bool vsynced_ = false;
+  bool relativeMouse_ = false;
+  bool screenshotWanted_ = false;
+  bool controllersStarted_ = false;
+  long framesDrawn_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,136 @@
+// The facade's start: consent, AdMob initialisation and the start-up routine that shows an
+// app-open ad and then loads the menu scene.
+#include "ads_fixture.h"
+#include "game/ads/admob_app_open_ad.h"
+#include "sdk/consent/consent_store.h"
+
+using namespace adstest;
+
+namespace {
+
+class StartupTest : public AdsTest {
+ protected:
+  std::string policy() const override {
+    // App-open ads fill quickly here, and consent is asked for.
+    return R"({
+      "mobileadsInit": {"latency": 0.1}, "videoadsInit": {"latency": 0.1},
+      "all": {"fill": true, "latency": 0.1},
+      "consentPlatform": {"required": true, "updateLatency": 0.3, "formLatency": 0.2},
+      "autoClose": true, "fullScreenSeconds": 3, "autoAnswer": true, "dialogSeconds": 1
+    })";
+  }
+  void storeConsent() {
+    sdk::consent::ConsentStore(data.string())
+        .write({sdk::consent::ConsentStatus::Obtained,
+                sdk::consent::PrivacyOptionsRequirementStatus::Required});
+  }
+  // Real times at which the app-open ready flag fell while `seconds` passed: each fall is
+  // one app-open request (the load refills it 0.1 s later).
+  std::vector<double> appOpenRequests(double seconds) {
+    std::vector<double> falls;
+    bool ready = admob().IsAnyAppOpenAdReady;
+    const double end = rt.clock().realtime + seconds;
+    while (rt.clock().realtime < end) {
+      frames(1);
+      if (ready && !admob().IsAnyAppOpenAdReady) falls.push_back(rt.clock().realtime);
+      ready = admob().IsAnyAppOpenAdReady;
+    }
+    return falls;
+  }
+  int appOpenShows() const {
+    return countLogged("Showing app open ad.") + countLogged("App open ad is not ready yet.");
+  }
+};
+
+TEST_F(StartupTest, WithConsentStoredTheStartupRoutineRunsTwice) {
+  storeConsent();
+  loadKit();
+  run(0.9);
+  const auto requests = appOpenRequests(1.0);
+  ASSERT_EQ(requests.size(), 2u) << "one request from start, one from the consent callback";
+  EXPECT_NEAR(requests[1] - requests[0], 0.3, 2 * kFrame) << "apart by the consent update";
+
+  run(11);
+  EXPECT_EQ(appOpenShows(), 2);
+  EXPECT_EQ(countLogged("Showing app open ad."), 1) << "the second show finds the ad on screen";
+  ASSERT_EQ(MenuProbe::loads.size(), 2u);
+  EXPECT_NEAR(MenuProbe::loads[0], 10.5, 3 * kFrame);
+  EXPECT_NEAR(MenuProbe::loads[1] - MenuProbe::loads[0], 0.3, 2 * kFrame);
+  EXPECT_TRUE(logged("Google Mobile Ads consent updated."));
+  EXPECT_TRUE(rt.findByPath("Ads")) << "the facade survives the menu loads";
+}
+
+struct ConsentCase {
+  friend void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  const char* answer;  // policy keys for the consent platform and the user
+  const char* log;
+};
+
+class ConsentOutcome : public StartupTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentOutcome, TheGameAlwaysLeavesTheStartupSceneOnce) {
+  loadKit();
+  applyPolicy(GetParam().answer);
+  run(14);
+  EXPECT_EQ(MenuProbe::loads.size(), 1u);
+  EXPECT_EQ(appOpenShows(), 1);
+  EXPECT_TRUE(logged(GetParam().log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, ConsentOutcome,
+    ::testing::Values(
+        ConsentCase{"FormAccepted", R"({"acceptsConsent": true})",
+                    "Google Mobile Ads consent updated."},
+        // Gathered without error, ads not allowed: the menu is still reached, without ads.
+        ConsentCase{"FormDeclined", R"({"acceptsConsent": false})",
+                    "Google Mobile Ads consent updated."},
+        ConsentCase{"UpdateFails", R"({"consentPlatform": {"updateError": "offline"}})",
+                    "Failed to gather consent with error: offline"},
+        ConsentCase{"NotRequired", R"({"consentPlatform": {"required": false}})",
+                    "Google Mobile Ads consent updated."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, ConsentStoredButUpdateFailingRunsTheRoutineThreeTimes) {
+  storeConsent();
+  loadKit();
+  applyPolicy(R"({"consentPlatform": {"updateError": "offline"}})");
+  run(12);
+  EXPECT_EQ(appOpenShows(), 3);
+  // The two runs started by the failed update ask for the menu in the same frame, and
+  // the scene manager serves them with one load.
+  EXPECT_EQ(MenuProbe::loads.size(), 2u);
+}
+
+TEST_F(StartupTest, SceneAfterStartupReplacesTheMenuScene) {
+  Zevrin::AdManager::SceneAfterStartup = "Missing";
+  loadKit();
+  run(14);
+  EXPECT_TRUE(MenuProbe::loads.empty());
+  EXPECT_TRUE(logged("Missing")) << "the unknown scene is reported by the scene manager";
+}
+
+TEST_F(StartupTest, MissingHandlersAreReportedAndTheMenuStillLoads) {
+  std::string scene = kitScene({});
+  // The second network's handler is no longer among the facade's children.
+  const std::string child = R"("name": "Vidora", "parent": 1,)";
+  scene.replace(scene.find(child), child.size(), R"("name": "Vidora",)");
+  applyPolicy(policy());
+  ASSERT_TRUE(rt.scenes().loadSceneFromText("Startup", scene, "kit.json"));
+  EXPECT_TRUE(logged("Admob, Vidora or Chartboost Ad Handler/Manager is missing!"));
+  EXPECT_EQ(countLogged("Loading banner ad."), 0);
+  run(14);
+  EXPECT_EQ(MenuProbe::loads.size(), 1u);
+}
+
+TEST_F(StartupTest, WithoutAConsentControllerTheMenuIsStillReached) {
+  KitSpec spec;
+  spec.consentController = false;
+  loadKit(spec);
+  run(11);
+  EXPECT_EQ(MenuProbe::loads.size(), 1u);
+  EXPECT_TRUE(logged("no consent controller"));
+}
+
+}  // namespace
