@@ -10,7 +10,9 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
+#include "engine/physics/collider.h"
 #include "game/hunt/damage_manager.h"
+#include "game/hunt/damage_manager_deer.h"
 #include "game/hunt/game_master.h"
 #include "game/hunt/hud_menu_controller.h"
 
@@ -33,7 +35,14 @@ constexpr float kBulletSpeed = 800.0f;   // m/s, for leading moving targets
 // needs more shots, even if one bullet already hit.
 bool isDown(engine::Entity& e) {
   if (auto* d = e.getComponent<game::DamageManager>()) return d->hitpoints <= 0 && d->isDead();
+  if (auto* d = e.getComponent<game::DamageManagerDeer>()) return d->hasDied();
   return false;
+}
+
+// Where to aim: the middle of the target's collider, not its feet.
+Vec3 aimCentre(engine::Entity& e) {
+  if (auto* c = e.getComponent<engine::Collider>()) return e.transform().transformPoint(c->center);
+  return e.transform().position();
 }
 
 float yawOf(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
@@ -91,7 +100,7 @@ void HuntBot::tick(engine::Runtime& rt) {
     current = pickTarget(rt, eye);
     target_ = current ? current->id() : 0;
     if (current) {
-      lastTargetPos_ = current->transform().position();
+      lastTargetPos_ = aimCentre(*current);
       targetVelocity_ = Vec3(0);
     }
     if (phase_ != Phase::Recover) phase_ = Phase::Aim;
@@ -101,7 +110,7 @@ void HuntBot::tick(engine::Runtime& rt) {
     in.setAxis("Mouse Y", 0);
     return;
   }
-  const Vec3 pos = current->transform().position();
+  const Vec3 pos = aimCentre(*current);
   if (rt.clock().deltaTime > 0) targetVelocity_ = (pos - lastTargetPos_) / rt.clock().deltaTime;
   lastTargetPos_ = pos;
   const Vec3 toTarget = pos - eye;
