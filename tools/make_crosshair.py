@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Writes assets/textures/crosshair.png: the hip-fire aim mark (four ticks and a dot)."""
+import struct
+import zlib
+from pathlib import Path
+
+SIZE = 64
+
+
+def pixel(x, y):
+    c = SIZE // 2
+    dx, dy = abs(x - c + 0.5), abs(y - c + 0.5)
+    tick = (dx < 1.5 and 8 < dy < 24) or (dy < 1.5 and 8 < dx < 24)
+    dot = dx * dx + dy * dy < 4
+    if tick or dot:
+        return (255, 255, 255, 230)
+    # A soft dark rim keeps the mark readable on snow and sky.
+    rim = (dx < 2.5 and 7 < dy < 25) or (dy < 2.5 and 7 < dx < 25) or dx * dx + dy * dy < 9
+    return (0, 0, 0, 110) if rim else (0, 0, 0, 0)
+
+
+def png(width, height, rows):
+    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
+    chunk = lambda tag, data: (struct.pack(">I", len(data)) + tag + data +
+                               struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    out = Path(__file__).resolve().parent.parent / "assets" / "textures" / "crosshair.png"
+    out.write_bytes(png(SIZE, SIZE, [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]))
+    print(out)
