@@ -83,6 +83,8 @@ class Component : public Object {
   bool destroying_ = false;
   std::uint64_t sequence_ = 0;  // creation order, for stable queries
   std::size_t updateSlot_ = 0;  // index in the runtime's component list
+  std::size_t tickSlot_ = ~std::size_t(0);  // index in the runtime's update list, if any
+  std::size_t lateSlot_ = ~std::size_t(0);  // index in the runtime's late-update list
 };
 
 }  // namespace engine

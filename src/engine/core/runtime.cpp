@@ -104,6 +104,7 @@ void Runtime::reparent(Transform& child, Transform* parent) {
     if (it != roots_.end()) roots_.erase(it);
   }
   child.parent_ = parent;
+  ++child.version_;
   if (parent) {
     parent->children_.push_back(&child);
   } else {
@@ -122,6 +123,14 @@ void Runtime::attachComponent(Entity& e, std::unique_ptr<Component> owned, const
   c.sequence_ = nextSequence_++;
   c.updateSlot_ = components_.size();
   components_.push_back(&c);
+  if (type.hasUpdate) {
+    c.tickSlot_ = updaters_.size();
+    updaters_.push_back(&c);
+  }
+  if (type.hasLateUpdate) {
+    c.lateSlot_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(&c);
+  }
   if (byType_.size() <= type.index) byType_.resize(type.index + 1);
   byType_[type.index].push_back(&c);
   e.components_.push_back(std::move(owned));
@@ -314,7 +323,7 @@ void Runtime::destroyNow(Entity& e) {
     for (auto& c : x->components_) {
       stopRoutinesOf(*c);
       cancelDelayedCalls(*c, "");
-      components_[c->updateSlot_] = nullptr;
+      forgetComponent(*c);
       auto& typed = byType_[c->type_->index];
       typed.erase(std::find(typed.begin(), typed.end(), c.get()));
     }
@@ -336,7 +345,7 @@ void Runtime::destroyComponentNow(Component& c) {
   if (c.created_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
   stopRoutinesOf(c);
   cancelDelayedCalls(c, "");
-  components_[c.updateSlot_] = nullptr;
+  forgetComponent(c);
   componentsDirty_ = true;
   auto& typed = byType_[c.type_->index];
   typed.erase(std::find(typed.begin(), typed.end(), &c));
@@ -344,10 +353,20 @@ void Runtime::destroyComponentNow(Component& c) {
   std::erase_if(e.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
+void Runtime::forgetComponent(Component& c) {
+  components_[c.updateSlot_] = nullptr;
+  if (c.tickSlot_ < updaters_.size()) updaters_[c.tickSlot_] = nullptr;
+  if (c.lateSlot_ < lateUpdaters_.size()) lateUpdaters_[c.lateSlot_] = nullptr;
+}
+
 void Runtime::compactComponents() {
   if (!componentsDirty_) return;
   std::erase(components_, nullptr);
+  std::erase(updaters_, nullptr);
+  std::erase(lateUpdaters_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+  for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->tickSlot_ = i;
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateSlot_ = i;
   componentsDirty_ = false;
 }
 
@@ -383,6 +402,7 @@ Entity& Runtime::clone(const Entity& original, const Vec3& position, const Quat&
     dst.transform_->localPosition_ = src.transform_->localPosition_;
     dst.transform_->localRotation_ = src.transform_->localRotation_;
     dst.transform_->localScale_ = src.transform_->localScale_;
+    ++dst.transform_->version_;
     if (newParent) reparent(dst.transform(), newParent);
     for (auto& c : src.components_) {
       if (c.get() == src.transform_ || c->destroying_ || !c->type_->create) continue;
@@ -715,18 +735,18 @@ void Runtime::step(double realDelta) {
   }
 
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onBeforeUpdate();
-  const std::size_t n = components_.size();
+  const std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c && c->live_ && c->started_ && !c->destroying_)
       guarded(c, "onUpdate", [c] { c->onUpdate(); });
   }
   runDelayedCalls();
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->onAfterUpdate();
   runRoutines(false);
-  const std::size_t m = components_.size();
+  const std::size_t m = lateUpdaters_.size();
   for (std::size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c && c->live_ && c->started_ && !c->destroying_)
       guarded(c, "onLateUpdate", [c] { c->onLateUpdate(); });
   }

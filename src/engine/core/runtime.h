@@ -183,6 +183,7 @@ class Runtime {
   void destroyNow(Entity& e);
   void destroyComponentNow(Component& c);
   void compactComponents();
+  void forgetComponent(Component& c);
   int internTag(std::string_view tag);
   const TagBucket* bucket(std::string_view tag) const;
   void addToTagIndex(Entity& e);
@@ -195,6 +196,8 @@ class Runtime {
   std::vector<std::unique_ptr<Entity>> entities_;
   std::vector<Entity*> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  std::vector<Component*> updaters_;     // those whose type has onUpdate, same order
+  std::vector<Component*> lateUpdaters_; // those whose type has onLateUpdate
   std::vector<std::vector<Component*>> byType_;  // TypeInfo::index → live components
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;

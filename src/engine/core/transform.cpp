@@ -19,8 +19,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-    localScale_ = Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y,
-                       ps.z ? ws.z / ps.z : ws.z);
+    setLocalScale(Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y,
+                       ps.z ? ws.z / ps.z : ws.z));
   }
 }
 
@@ -88,11 +88,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const Quat& q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -125,7 +125,7 @@ void Transform::rotate(const Vec3& e, bool worldSpace) {
   if (worldSpace) {
     setRotation(r * rotation());
   } else {
-    localRotation_ = glm::normalize(localRotation_ * r);
+    setLocalRotation(localRotation_ * r);
   }
 }
 

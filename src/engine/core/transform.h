@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an entity, relative to its parent. World values are
 // derived on demand from the chain of parents.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,11 +26,28 @@ class Transform final : public Component {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    ++version_;
+  }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    ++version_;
+  }
   Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
-  void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); }
+  void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
+
+  // Changes whenever the world pose may have changed (this transform's or any parent's
+  // local pose, or its parent). Lets services skip work for things that never move.
+  std::uint64_t poseStamp() const {
+    std::uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->parent_) stamp += t->version_;
+    return stamp;
+  }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -66,6 +84,7 @@ class Transform final : public Component {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

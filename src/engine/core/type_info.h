@@ -57,6 +57,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Whether the type (or a base below Component) defines the per-frame hooks; the
+  // runtime only walks components that do.
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
 
   bool isA(const TypeInfo& other) const;
   // Searches this type, then its bases.
@@ -184,6 +188,11 @@ const TypeInfo& typeOf() {
     constexpr bool kIsComponent = std::is_base_of_v<Component, T>;
     if constexpr (kIsComponent && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (kIsComponent) {
+      // &T::onUpdate names the class that last declared the hook.
+      t.hasUpdate = !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+      t.hasLateUpdate = !std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+    }
     if constexpr (Describable<T>) {
       Describe<T> d(t);
       T::describe(d);

@@ -55,6 +55,8 @@ class Collider : public Component {
   bool appliedTrigger_ = false;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1, 0, 0, 0};
+  // Pose stamp of the transform at the last full sync; unchanged means nothing to send.
+  std::uint64_t syncedStamp_ = ~0ull;
 };
 
 }  // namespace engine

@@ -95,6 +95,7 @@ void PhysicsService::removeBody(Collider& c) {
 
 void PhysicsService::rebuild(Collider& c) {
   removeBody(c);
+  c.syncedStamp_ = ~0ull;
   Entity& e = c.entity();
   const Transform& t = e.transform();
   Rigidbody* rb = nullptr;
@@ -248,6 +249,13 @@ void PhysicsService::syncCollider(Collider& c) {
   if (c.role_ == Collider::Role::None) return;
   Entity& e = c.entity();
   const Transform& t = e.transform();
+  // Most colliders of a scene (trunks, rocks, walls) never move or change: skip them
+  // without computing their world pose.
+  const bool posed = c.role_ == Collider::Role::Static || c.role_ == Collider::Role::Attached;
+  const std::uint64_t stamp = t.poseStamp();
+  if (posed && c.body_ && stamp == c.syncedStamp_ && e.layer() == c.appliedLayer_ &&
+      c.isTrigger == c.appliedTrigger_ && c.shapeKey() == c.appliedKey_)
+    return;
   const Vec3 scale = absoluteScale(t);
   const std::uint64_t key = c.shapeKey();
   const bool reshaped = key != c.appliedKey_ || scale != c.appliedScale_;
@@ -282,6 +290,7 @@ void PhysicsService::syncCollider(Collider& c) {
   if (c.role_ != Collider::Role::Primary) {
     pushPose(world_, c.body_, t, c.syncedPosition_, c.syncedRotation_);
   }
+  c.syncedStamp_ = posed ? stamp : ~0ull;
 }
 
 void PhysicsService::syncRigidbody(Rigidbody& rb) {
