@@ -236,15 +236,15 @@ std::filesystem::path pathInside(const std::filesystem::path& base, std::string_
 }
 
 std::vector<std::int16_t> readWav(const std::filesystem::path& file, int rate, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &data, &bytes)) {
     error = SDL_GetError();
     return {};
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1, rate) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
     return {};
