@@ -124,6 +124,8 @@ void AdManager::onStart() {
   admob.setRaiseAdEventsOnMainThread(true);
 
   if (canRequestAds()) {
+    // Consent from an earlier run: the routine starts now, but the handler holds the SDK
+    // start until this run's consent update has confirmed it.
     if (AdmobHandler* h = admobHandler.get()) h->InitAdmobMobileAds(true, true);
     startRoutine(WaitToLoadMainMenu());
   }
@@ -131,9 +133,11 @@ void AdManager::onStart() {
   engine::logInfo("Google Mobile Ads gathering consent.");
   GoogleMobileAdsConsentControllerSS* consent = _consentController.get();
   if (!consent) {
-    // Without a controller nothing would ever leave the start-up scene.
-    engine::logError("{}: no consent controller; ads start without gathering consent",
-                     describeSelf());
+    // Without a controller consent can never be known, so no ad is ever requested; the
+    // game still has to leave the start-up scene.
+    engine::logError("{}: no consent controller; ads stay disabled", describeSelf());
+    consentGathered_ = true;
+    disableAds();
     startRoutine(WaitToLoadMainMenu());
     return;
   }
@@ -148,7 +152,17 @@ bool AdManager::canRequestAds() const {
   return consent && consent->CanRequestAds();
 }
 
+bool AdManager::consentAllowsAds() const {
+  return consentGathered_ && canRequestAds();
+}
+
+bool adRequestsAllowed() {
+  auto facade = AdManager::Instance();
+  return facade && facade->consentAllowsAds();
+}
+
 void AdManager::onConsentGathered(const std::optional<std::string>& error) {
+  consentGathered_ = true;
   if (error) {
     engine::logError("Failed to gather consent with error: {}", *error);
     startRoutine(WaitToLoadMainMenu());
@@ -156,15 +170,40 @@ void AdManager::onConsentGathered(const std::optional<std::string>& error) {
     engine::logInfo("Google Mobile Ads consent updated.");
   }
   if (canRequestAds()) {
-    if (AdmobHandler* h = admobHandler.get()) h->InitAdmobMobileAds(true, true);
+    startNetworks();
     startRoutine(WaitToLoadMainMenu());
-  } else if (!error) {
-    // Gathered without error, yet ads may not be requested (the form was declined): the
-    // game still has to leave the start-up scene, only without ads.
-    startRoutine(WaitToLoadMainMenu());
+    return;
   }
+  disableAds();
+  // Gathered without error, yet ads may not be requested (the form was declined): the
+  // game still has to leave the start-up scene, only without ads. The error branch has
+  // started its run already.
+  if (!error) startRoutine(WaitToLoadMainMenu());
 }
 
+void AdManager::startNetworks() {
+  AdmobHandler* h = admobHandler.get();
+  if (!h) return;
+  h->applyDeferredCalls();
+  h->InitAdmobMobileAds(true, true);
+  // Creation set the second network up only when both handlers were found.
+  if (VidoraAdsHandler* v = vidoraAdsHandler.get()) v->InitVidoraAds();
+}
+
+void AdManager::disableAds() {
+  AdmobHandler* h = admobHandler.get();
+  const std::string dropped = h ? h->dropDeferredCalls() : std::string();
+  if (dropped.empty())
+    engine::logInfo("Ads disabled: consent does not allow ad requests");
+  else
+    engine::logInfo(
+        "Ads disabled: consent does not allow ad requests; dropped the calls made "
+        "before consent: {}",
+        dropped);
+}
+
+// The handler's gate keeps the app-open request and show from the SDK unless consent
+// allows ads, so a run without consent only waits and then leaves for the menu.
 engine::Routine AdManager::WaitToLoadMainMenu() {
   co_await engine::waitRealtime(1);
   if (AdmobHandler* h = admobHandler.get()) h->RequestNewAppOpenAd();

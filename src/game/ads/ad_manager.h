@@ -1,7 +1,8 @@
 #pragma once
-// The ad facade: the one entry point through which game code asks for ads. It starts
-// both networks when created, gathers consent when it starts and then runs the start-up
-// routine (app-open ad, then the menu scene); it keeps the game's banner intent, runs
+// The ad facade: the one entry point through which game code asks for ads. It sets both
+// networks up when created, gathers consent when it starts, starts the networks only once
+// consent allows ad requests, and runs the start-up routine (app-open ad when allowed,
+// then the menu scene); it keeps the game's banner intent, runs
 // interstitial and rewarded placement sequences over the networks, gates ads on the
 // release date, is where the networks report an earned reward, and shows native panels.
 // Its entity survives scene loads; game code reaches it through Instance().
@@ -111,6 +112,12 @@ class AdManager : public game::Singleton<AdManager>, public game::AdFacade {
   // For the kit's slots: clears appopenAfterInit and sets it again after 4 s of real time.
   void suspendAppOpen();
 
+  // Ads may be requested: consent gathering has ended and the consent platform allows ad
+  // requests. Until then neither network is started nor asked for an ad.
+  bool consentAllowsAds() const;
+  // Consent gathering has not ended yet: ad calls made now are held for its outcome.
+  bool consentPending() const { return !consentGathered_; }
+
   void onStart() override;
   void onDisable() override;
   void onDestroy() override;
@@ -135,6 +142,10 @@ class AdManager : public game::Singleton<AdManager>, public game::AdFacade {
 
   void onConsentGathered(const std::optional<std::string>& error);
   bool canRequestAds() const;
+  // Consent allows ads: start both networks and apply the calls held while gathering.
+  void startNetworks();
+  // Consent does not allow ads: drop the held calls, with one log line.
+  void disableAds();
   // The networks of one placement sequence; empty (logged) when it is not configured.
   std::vector<ADNetWork> networksOf(const std::vector<AdNetworkSequence>& sequences, int sequenceNo,
                                     const char* kind) const;
@@ -156,6 +167,10 @@ class AdManager : public game::Singleton<AdManager>, public game::AdFacade {
   bool nativeAdLoaded_small = false;
   bool nativeAdLoaded_med = false;
   bool nativeAdLoaded_large = false;
+  bool consentGathered_ = false;  // gathering ended, with or without an error
 };
+
+// The live facade allows ad requests (false when there is none).
+bool adRequestsAllowed();
 
 }  // namespace Zevrin

@@ -29,7 +29,8 @@ void AdManager::requestNative(std::string AdSettings::*unitId,
 void AdManager::showNative(engine::Ref<engine::Entity> AdManager::*panel,
                            void (AdManager::*request)(), bool AdManager::*loaded) {
   if (!(this->*loaded)) {
-    (this->*request)();
+    // Not asked for before consent allows ads; a show call after that loads it.
+    if (consentAllowsAds()) (this->*request)();
     return;
   }
   if (engine::Entity* p = (this->*panel).get()) p->setActive(true);

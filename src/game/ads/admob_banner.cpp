@@ -134,6 +134,7 @@ void AdmobBanner::attachEvents(const ViewSlot& s, sdk::mobileads::BannerView& vi
       if (AdmobBanner* b = self.get()) {
         engine::logInfo("ADMOB {} Loaded", b->*slot->name);
         b->*slot->loaded = true;
+        if (AdmobHandler* h = b->admobHandler.get()) h->AfterBannerLoadCallback(b, slot->second);
       }
     });
   };

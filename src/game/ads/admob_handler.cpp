@@ -1,5 +1,7 @@
 #include "game/ads/admob_handler.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/ads/ad_manager.h"
@@ -56,9 +58,68 @@ void AdmobHandler::describe(engine::Describe<AdmobHandler>& d) {
       .method("DestroyAllAdObjects", &H::DestroyAllAdObjects);
 }
 
+// ---------------------------------------------------------------- consent
+
+bool AdmobHandler::heldForConsent(DeferredCall call) {
+  auto facade = AdManager::Instance();
+  if (facade && facade->consentAllowsAds()) return false;
+  if (facade && facade->consentPending()) deferredCalls_ |= call;
+  return true;
+}
+
+void AdmobHandler::applyDeferredCalls() {
+  // The SDK start requests the app-open ad, the three banners and an interstitial anyway;
+  // what it does not do is show banners or, with the facade's arguments, ask for a
+  // rewarded ad.
+  showWhenLoaded_ = deferredCalls_ & (kBanner | kBanner02 | kBannerRect);
+  rewardedAfterInit_ = (deferredCalls_ & kRewarded) != 0;
+  deferredCalls_ = 0;
+}
+
+std::string AdmobHandler::dropDeferredCalls() {
+  static constexpr std::pair<DeferredCall, const char*> kNames[] = {
+      {kBanner, "banner"},
+      {kBanner02, "second banner"},
+      {kBannerRect, "rectangle banner"},
+      {kInterstitial, "interstitial"},
+      {kRewarded, "rewarded"},
+      {kAppOpen, "app-open"},
+      {kSdkStart, "SDK start"}};
+  std::string names;
+  for (const auto& [call, name] : kNames) {
+    if (!(deferredCalls_ & call)) continue;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  deferredCalls_ = 0;
+  showWhenLoaded_ = 0;
+  rewardedAfterInit_ = false;
+  return names;
+}
+
+void AdmobHandler::AfterBannerLoadCallback(AdmobBanner* admobBanner, bool secondView) {
+  unsigned banner = 0;
+  if (!secondView && admobBanner == bannerHighECPM.get())
+    banner = kBanner;
+  else if (secondView && admobBanner == bannerHighECPM02.get())
+    banner = kBanner02;
+  else if (!secondView && admobBanner == bannerRectHighECPM.get())
+    banner = kBannerRect;
+  if (!(showWhenLoaded_ & banner)) return;
+  showWhenLoaded_ &= ~banner;
+  auto facade = AdManager::Instance();
+  if (!facade) return;
+  // Only what the game still wants: a hide since then has cleared the intent flag.
+  if (banner == kBanner && facade->isShowingBanner) facade->ShowBanner();
+  if (banner == kBanner02 && facade->isShowingBanner02) facade->ShowBanner02();
+  if (banner == kBannerRect && facade->isShowingBannerRect) facade->ShowAdmobBannerRectangle();
+}
+
 // ---------------------------------------------------------------- initialisation
 
-bool AdmobHandler::initialisationGate(bool requestInterstitial, bool requestRewarded) {
+bool AdmobHandler::initialisationGate(DeferredCall call, bool requestInterstitial,
+                                      bool requestRewarded) {
+  if (heldForConsent(call)) return true;
   // Within half a second of a request the operation goes ahead as if the SDK were ready.
   if (isInitialized || gameClock() <= lastInitRequestTime) return false;
   InitAdmobMobileAds(requestInterstitial, requestRewarded);
@@ -66,7 +127,7 @@ bool AdmobHandler::initialisationGate(bool requestInterstitial, bool requestRewa
 }
 
 void AdmobHandler::InitAdmobMobileAds(bool requestInterstitial, bool requestRewarded) {
-  if (isInitialized) return;
+  if (isInitialized || heldForConsent(kSdkStart)) return;
   lastInitRequestTime = gameClock() + kInitGateSeconds;
   engine::Ref<AdmobHandler> self(this);
   // The completion may come from another thread: it only hands the work to the executor.
@@ -92,12 +153,17 @@ void AdmobHandler::onInitialised(const std::string& status, bool requestIntersti
     RequestNewInterstitial();
   else if (requestRewarded)
     RequestNewRewardedAd();
+  if (rewardedAfterInit_) {
+    rewardedAfterInit_ = false;
+    const bool requested = !requestInterstitial && requestRewarded;
+    if (!requested) RequestNewRewardedAd();
+  }
 }
 
 // ---------------------------------------------------------------- banners
 
 void AdmobHandler::ShowSimpleBanner() {
-  if (initialisationGate(false, false)) return;
+  if (initialisationGate(kBanner, false, false)) return;
   if (gameClock() > lastTimeNewBannerRequested) {
     lastTimeNewBannerRequested = gameClock() + maxTimeRequestingNewBanner;
   } else {
@@ -118,7 +184,7 @@ void AdmobHandler::ShowSimpleBanner() {
 }
 
 void AdmobHandler::RequestNewBannerSimple() {
-  if (initialisationGate(true, false)) return;
+  if (initialisationGate(kBanner, true, false)) return;
   lastTimeNewBannerRequested = gameClock() + maxTimeRequestingNewBanner;
   HideAllSimpleBanners();
   bannerHighECPM->RequestNewBanner();
@@ -130,7 +196,7 @@ void AdmobHandler::HideAllSimpleBanners() {
 }
 
 void AdmobHandler::ShowSimpleBanner02() {
-  if (initialisationGate(false, false)) return;
+  if (initialisationGate(kBanner02, false, false)) return;
   if (gameClock() > lastTimeNewBannerRequested02) {
     lastTimeNewBannerRequested02 = gameClock() + maxTimeRequestingNewBanner02;
   } else if (AdmobBanner* slot = bannerHighECPM02.get(); slot && slot->isBannerLoaded02) {
@@ -141,7 +207,7 @@ void AdmobHandler::ShowSimpleBanner02() {
 }
 
 void AdmobHandler::RequestNewBannerSimple02() {
-  if (initialisationGate(true, false)) return;
+  if (initialisationGate(kBanner02, true, false)) return;
   lastTimeNewBannerRequested02 = gameClock() + maxTimeRequestingNewBanner02;
   bannerHighECPM02->HideBanner02();
   bannerHighECPM02->RequestNewBanner02();
@@ -152,7 +218,7 @@ void AdmobHandler::HideAllSimpleBanners02() {
 }
 
 void AdmobHandler::ShowBannerRect() {
-  if (initialisationGate(false, false)) return;
+  if (initialisationGate(kBannerRect, false, false)) return;
   if (gameClock() > lastTimeNewBannerRectRequested) {
     lastTimeNewBannerRectRequested = gameClock() + maxTimeRequestingNewBannerRect;
   } else if (AdmobBanner* slot = bannerRectHighECPM.get(); slot && slot->isBannerLoaded) {
@@ -163,7 +229,7 @@ void AdmobHandler::ShowBannerRect() {
 }
 
 void AdmobHandler::RequestNewBannerRect() {
-  if (initialisationGate(true, false)) return;
+  if (initialisationGate(kBannerRect, true, false)) return;
   lastTimeNewBannerRectRequested = gameClock() + maxTimeRequestingNewBannerRect;
   bannerRectHighECPM->HideBanner();
   bannerRectHighECPM->RequestNewBanner();
@@ -176,7 +242,7 @@ void AdmobHandler::HideAllBannerRects() {
 // ---------------------------------------------------------------- full-screen formats
 
 void AdmobHandler::RequestNewInterstitial() {
-  if (initialisationGate(true, false)) return;
+  if (initialisationGate(kInterstitial, true, false)) return;
   if (IsAnyInterstitialAdReady) return;  // keep the loaded one
   IsAnyInterstitialAdReady = false;
   interstitialHighECPM->RequestNewAd();
@@ -184,19 +250,20 @@ void AdmobHandler::RequestNewInterstitial() {
 
 bool AdmobHandler::ShowInterstitial() {
   engine::logInfo("Showing interstitial ad xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx.");
-  if (!IsAnyInterstitialAdReady) return false;
+  if (!IsAnyInterstitialAdReady || !adRequestsAllowed()) return false;
   IsAnyInterstitialAdReady = false;
   AdmobInterstitial* slot = interstitialHighECPM.get();
   return slot && slot->ShowAd();
 }
 
 void AdmobHandler::RequestNewRewardedAd() {
-  if (initialisationGate(false, true)) return;
+  if (initialisationGate(kRewarded, false, true)) return;
   IsAnyRewardedAdReady = false;
   rewardedInterstitialHighECPM->RequestNewAd();
 }
 
 bool AdmobHandler::ShowRewardedAd() {
+  if (!adRequestsAllowed()) return false;
   if (AdmobRewardedInterstitial* slot = rewardedInterstitialHighECPM.get(); slot && slot->ShowAd())
     return true;
   AdmobRewarded* rewarded = rewardedHighECPM.get();
@@ -204,13 +271,14 @@ bool AdmobHandler::ShowRewardedAd() {
 }
 
 void AdmobHandler::RequestNewAppOpenAd() {
-  if (initialisationGate(false, false)) return;
+  if (initialisationGate(kAppOpen, false, false)) return;
   IsAnyAppOpenAdReady = false;
   appOpenHighECPM->RequestNewAd();
 }
 
 void AdmobHandler::ShowAppOpenAd() {
   IsAnyAppOpenAdReady = false;
+  if (!adRequestsAllowed()) return;
   AdmobAppOpenAd* slot = appOpenHighECPM.get();
   if (slot && slot->IsLoaded) slot->ShowAdIfAvailable();
 }

@@ -3,6 +3,10 @@
 // initialisation gate, keeps one ready flag per full-screen format, decides when a banner
 // is shown and when it is reloaded (a 120 s window of game clock per banner), and reacts
 // to the application pausing and regaining focus. Lives on a child entity of the facade.
+// Nothing reaches the SDK until the facade reports that consent allows ads: calls made
+// while consent is being gathered are held and applied once it allows, or dropped.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -61,6 +65,15 @@ class AdmobHandler : public engine::Component {
                                              bool isLoaded);
   void AfterRewardedLoadCallback(AdmobRewarded* admobRewarded, bool isLoaded);
   void AfterAppOpenLoadCallback(AdmobAppOpenAd* admobAppOpenAd, bool isLoaded);
+  // A banner slot's view has loaded (the second view of a slot when `secondView`).
+  void AfterBannerLoadCallback(AdmobBanner* admobBanner, bool secondView);
+
+  // Consent allows ads: the next SDK start applies what was held, and each held banner
+  // the game still wants is shown once it has loaded.
+  void applyDeferredCalls();
+  // Consent does not allow ads: forgets what was held and names it for the log ("" when
+  // nothing was).
+  std::string dropDeferredCalls();
 
   // Releases the ad objects when the facade goes.
   void DestroyAllAdObjects();
@@ -76,9 +89,22 @@ class AdmobHandler : public engine::Component {
  private:
   friend class AdManager;
   void SetupAdIds(int simpleBannerPos, int simpleBannerPos02, int bannerRectPos);
-  // The initialisation gate: true when it started an initialisation, in which case the
-  // operation does nothing else.
-  bool initialisationGate(bool requestInterstitial, bool requestRewarded);
+  // Calls held while consent is gathered, one bit each.
+  enum DeferredCall : unsigned {
+    kBanner = 1,
+    kBanner02 = 2,
+    kBannerRect = 4,
+    kInterstitial = 8,
+    kRewarded = 16,
+    kAppOpen = 32,
+    kSdkStart = 64,
+  };
+  // True when consent does not allow ads yet, in which case the caller does nothing; the
+  // call is remembered while consent is still being gathered.
+  bool heldForConsent(DeferredCall call);
+  // The initialisation gate, after the consent gate: true when it held the call or
+  // started an initialisation, in which case the operation does nothing else.
+  bool initialisationGate(DeferredCall call, bool requestInterstitial, bool requestRewarded);
   void onInitialised(const std::string& status, bool requestInterstitial, bool requestRewarded);
   engine::Routine restoreBannersAfterFocus();
 
@@ -90,6 +116,9 @@ class AdmobHandler : public engine::Component {
   float maxTimeRequestingNewBannerRect = 120;
   float lastTimeNewBannerRequested02 = 0;
   float maxTimeRequestingNewBanner02 = 120;
+  unsigned deferredCalls_ = 0;      // held while consent is gathered
+  unsigned showWhenLoaded_ = 0;     // held banners to show at their next load
+  bool rewardedAfterInit_ = false;  // a held rewarded request, for the next SDK start
 };
 
 }  // namespace Zevrin

@@ -23,22 +23,9 @@ AdsSdk::AdsSdk(engine::Runtime& runtime)
   readDefaultPolicy(runtime);
 }
 
-AdsSdk::~AdsSdk() {
-  // Work still queued for the main thread may hold ad objects whose release touches the
-  // device's screen; run it out while the device is whole (its handlers find the game's
-  // components gone and do nothing). Bounded: queued work may queue more.
-  device_->waitForWorkers();
-  for (int round = 0; round < 8 && device_->executor().pendingCount() > 0; ++round) {
-    device_->executor().drain();
-    device_->waitForWorkers();
-  }
-  // The SDKs go before the device they run on.
-  review_.reset();
-  consent_.reset();
-  videoAds_.reset();
-  mobileAds_.reset();
-  device_.reset();
-}
+// The SDKs go before the device they run on (members are released in reverse order);
+// the device drops the work still queued for the main thread while its screen exists.
+AdsSdk::~AdsSdk() = default;
 
 void AdsSdk::onBeforeUpdate() {
   device_->pump();

@@ -1,7 +1,8 @@
 #pragma once
-// The start-up scene's splash: loads the game state and places the first banners. It
-// never changes scene itself — the ad facade's start-up routine does — so its bar only
-// decorates that wait. And the bridge that jumps straight to the main menu.
+// The start-up scene's splash: loads the game state and asks for the first banners (the
+// ad kit holds them until consent allows ads). It never changes scene itself — the ad
+// facade's start-up routine does — so its bar only decorates that wait. And the bridge
+// that jumps straight to the main menu.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_info.h"

@@ -99,6 +99,7 @@ void VidoraAdsHandler::SetupAdIds() {
 
 void VidoraAdsHandler::InitVidoraAds() {
   SetupAdIds();
+  if (!adRequestsAllowed()) return;  // the facade starts the SDK once consent allows
   if (!videoAds().isInitialized()) videoAds().initialize(appId, false, initListener());
 }
 
@@ -116,6 +117,7 @@ void VidoraAdsHandler::OnInitializationFailed(sdk::videoads::InitializationError
 // ---------------------------------------------------------------- full-screen placements
 
 void VidoraAdsHandler::RequestNewInterstitial() {
+  if (!adRequestsAllowed()) return;
   if (videoAds().isInitialized())
     videoAds().load(interstitialAdId, loadListener());
   else
@@ -123,6 +125,7 @@ void VidoraAdsHandler::RequestNewInterstitial() {
 }
 
 void VidoraAdsHandler::RequestNewRewardedAd() {
+  if (!adRequestsAllowed()) return;
   if (videoAds().isInitialized())
     videoAds().load(rewardedVideoAdId, loadListener());
   else
@@ -153,6 +156,7 @@ void VidoraAdsHandler::OnVidoraAdsFailedToLoad(const std::string& placementId,
 }
 
 bool VidoraAdsHandler::ShowInterstitialAd() {
+  if (!adRequestsAllowed()) return false;
   if (!videoAds().isInitialized()) {
     InitVidoraAds();
     return false;
@@ -165,6 +169,7 @@ bool VidoraAdsHandler::ShowInterstitialAd() {
 }
 
 bool VidoraAdsHandler::ShowRewardedAd() {
+  if (!adRequestsAllowed()) return false;
   if (!videoAds().isInitialized()) {
     InitVidoraAds();
     return false;
@@ -200,6 +205,7 @@ void VidoraAdsHandler::OnVidoraAdsShowComplete(const std::string& placementId,
 // ---------------------------------------------------------------- banner
 
 void VidoraAdsHandler::RequestNewBanner() {
+  if (!adRequestsAllowed()) return;
   engine::Ref<VidoraAdsHandler> self(this);
   sdk::videoads::BannerLoadOptions options;
   options.loadCallback = [self] {
@@ -218,6 +224,7 @@ void VidoraAdsHandler::RequestNewBanner() {
 }
 
 void VidoraAdsHandler::ShowBanner() {
+  if (!adRequestsAllowed()) return;
   engine::Ref<VidoraAdsHandler> self(this);
   sdk::videoads::BannerOptions options;
   options.clickCallback = [] { engine::logInfo("VidoraAds Banner Clicked!"); };

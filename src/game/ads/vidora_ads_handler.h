@@ -2,6 +2,8 @@
 // The second ad network: a banner, an interstitial and a rewarded-video placement. The
 // handler is the SDK's initialisation, load and show listener; the placement sequences
 // call its show operations and the AdMob handler falls back on its banner.
+// Until the facade reports that consent allows ads, its operations leave the SDK alone
+// (hiding the banner excepted) and the SDK is not started.
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,7 +18,7 @@ class VidoraAdsHandler : public engine::Component {
   bool isBannerLoaded = false;  // read by the AdMob handler
   bool isBannerShowing = false;
 
-  // Reads the ids and initialises the SDK once.
+  // Reads the ids and initialises the SDK once (once consent allows ads).
   void InitVidoraAds();
   void RequestNewBanner();
   void ShowBanner();

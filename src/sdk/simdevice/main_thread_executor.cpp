@@ -29,6 +29,15 @@ void MainThreadExecutor::drain() {
   draining_ = false;
 }
 
+std::size_t MainThreadExecutor::discard() {
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(queue_);
+  }
+  return dropped.size();  // released here, after the lock
+}
+
 std::size_t MainThreadExecutor::pendingCount() const {
   std::lock_guard lock(mutex_);
   return queue_.size();

@@ -19,6 +19,9 @@ class MainThreadExecutor {
   void drain();
   // Actions waiting for the next drain.
   std::size_t pendingCount() const;
+  // Drops every queued action unrun and returns how many there were. They are released
+  // outside the lock, so whatever they own may post again on its way out.
+  std::size_t discard();
 
  private:
   mutable std::mutex mutex_;

@@ -32,6 +32,14 @@ SimDevice::SimDevice(SimClock::TimeSource realSeconds, SimDeviceConfig config)
 
 SimDevice::~SimDevice() {
   waitForWorkers();
+  // Work still queued may own ad objects whose release takes their banner off the screen
+  // and cancels their timers: drop it now, while the screen and the timer lists exist
+  // (the executor is declared before them and would otherwise outlive them). Releasing
+  // may queue more, so repeat; the bound only guards against work that requeues itself.
+  constexpr int kDiscardRounds = 16;
+  for (int round = 0; round < kDiscardRounds; ++round) {
+    if (executor_.discard() == 0) break;
+  }
 }
 
 void SimDevice::pump() {

@@ -12,6 +12,7 @@
 #include "game/ads/ad_registration.h"
 #include "game/ads/ads_policy.h"
 #include "game/framework/framework_types.h"
+#include "sdk/consent/consent_store.h"
 
 namespace adstest {
 namespace {
@@ -167,6 +168,12 @@ void AdsTest::applyPolicy(std::string_view json) {
   auto parsed = Zevrin::AdsPolicy::parse(*value, error);
   ASSERT_TRUE(parsed) << error;
   parsed->apply(Zevrin::adsSdk());
+}
+
+void AdsTest::storeConsent() {
+  sdk::consent::ConsentStore(data.string())
+      .write({sdk::consent::ConsentStatus::Obtained,
+              sdk::consent::PrivacyOptionsRequirementStatus::Required});
 }
 
 void AdsTest::loadKit(const KitSpec& spec) {

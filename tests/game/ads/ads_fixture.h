@@ -76,6 +76,8 @@ class AdsTest : public ::testing::Test {
     return true;
   }
   void applyPolicy(std::string_view json);
+  // Consent obtained in an earlier run, as the consent platform keeps it on disk.
+  void storeConsent();
 
   bool logged(std::string_view text) const { return engine::log::containsSince(logStart, text); }
   int countLogged(std::string_view text) const;

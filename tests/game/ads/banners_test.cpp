@@ -124,13 +124,13 @@ TEST_F(BannerTest, RepeatedShowsBeforeAnyLoadEachRequestAgain) {
 
 TEST_F(BannerTest, TheInitialisationGateLetsOperationsThroughForHalfASecond) {
   loadKit();
-  // Nothing starts the SDK by itself here: consent takes long and initialisation never ends.
-  applyPolicy(
-      R"({"mobileadsInit": {"latency": 1000}, "consentPlatform": {"updateLatency": 1000}})");
-  frames(2);
+  // Consent allows ads after its update; the SDK start that follows never ends.
+  applyPolicy(R"({"mobileadsInit": {"latency": 1000}})");
+  run(1);  // past the half second that the consent start closed the gate for
+  ASSERT_TRUE(facade().consentAllowsAds());
   auto loads = [this] { return countLogged("Loading banner ad."); };
 
-  admob().ShowSimpleBanner();  // starts the initialisation, nothing else
+  admob().ShowSimpleBanner();  // starts the initialisation again, nothing else
   EXPECT_EQ(loads(), 0);
   run(0.3);
   admob().ShowSimpleBanner();  // within 0.5 s: proceeds as if initialised

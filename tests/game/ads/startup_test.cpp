@@ -2,7 +2,6 @@
 // app-open ad and then loads the menu scene.
 #include "ads_fixture.h"
 #include "game/ads/admob_app_open_ad.h"
-#include "sdk/consent/consent_store.h"
 
 using namespace adstest;
 
@@ -18,11 +17,6 @@ class StartupTest : public AdsTest {
       "consentPlatform": {"required": true, "updateLatency": 0.3, "formLatency": 0.2},
       "autoClose": true, "fullScreenSeconds": 3, "autoAnswer": true, "dialogSeconds": 1
     })";
-  }
-  void storeConsent() {
-    sdk::consent::ConsentStore(data.string())
-        .write({sdk::consent::ConsentStatus::Obtained,
-                sdk::consent::PrivacyOptionsRequirementStatus::Required});
   }
   // Real times at which the app-open ready flag fell while `seconds` passed: each fall is
   // one app-open request (the load refills it 0.1 s later).
@@ -65,6 +59,7 @@ struct ConsentCase {
   const char* name;
   const char* answer;  // policy keys for the consent platform and the user
   const char* log;
+  bool adsAllowed;
 };
 
 class ConsentOutcome : public StartupTest, public ::testing::WithParamInterface<ConsentCase> {};
@@ -74,22 +69,26 @@ TEST_P(ConsentOutcome, TheGameAlwaysLeavesTheStartupSceneOnce) {
   applyPolicy(GetParam().answer);
   run(14);
   EXPECT_EQ(MenuProbe::loads.size(), 1u);
-  EXPECT_EQ(appOpenShows(), 1);
   EXPECT_TRUE(logged(GetParam().log));
+  // Without consent the routine only waits: no app-open ad is asked for or shown.
+  const bool allowed = GetParam().adsAllowed;
+  EXPECT_EQ(appOpenShows(), allowed ? 1 : 0);
+  EXPECT_EQ(logged("App open ad loaded"), allowed);
+  EXPECT_EQ(countLogged("Ads disabled: consent does not allow ad requests"), allowed ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, ConsentOutcome,
     ::testing::Values(
         ConsentCase{"FormAccepted", R"({"acceptsConsent": true})",
-                    "Google Mobile Ads consent updated."},
+                    "Google Mobile Ads consent updated.", true},
         // Gathered without error, ads not allowed: the menu is still reached, without ads.
         ConsentCase{"FormDeclined", R"({"acceptsConsent": false})",
-                    "Google Mobile Ads consent updated."},
+                    "Google Mobile Ads consent updated.", false},
         ConsentCase{"UpdateFails", R"({"consentPlatform": {"updateError": "offline"}})",
-                    "Failed to gather consent with error: offline"},
+                    "Failed to gather consent with error: offline", false},
         ConsentCase{"NotRequired", R"({"consentPlatform": {"required": false}})",
-                    "Google Mobile Ads consent updated."}),
+                    "Google Mobile Ads consent updated.", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, ConsentStoredButUpdateFailingRunsTheRoutineThreeTimes) {
@@ -124,13 +123,14 @@ TEST_F(StartupTest, MissingHandlersAreReportedAndTheMenuStillLoads) {
   EXPECT_EQ(MenuProbe::loads.size(), 1u);
 }
 
-TEST_F(StartupTest, WithoutAConsentControllerTheMenuIsStillReached) {
+TEST_F(StartupTest, WithoutAConsentControllerTheMenuIsStillReachedWithoutAds) {
   KitSpec spec;
   spec.consentController = false;
   loadKit(spec);
   run(11);
   EXPECT_EQ(MenuProbe::loads.size(), 1u);
-  EXPECT_TRUE(logged("no consent controller"));
+  EXPECT_TRUE(logged("no consent controller; ads stay disabled"));
+  EXPECT_FALSE(admob().initialized());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -47,6 +50,67 @@ TEST(MainThreadExecutor, ActionPostedWhileDrainingWaitsForTheNextDrainAndThrowsA
   EXPECT_TRUE(engine::log::containsSince(logStart, "boom"));
   executor.drain();
   EXPECT_EQ(later, 1);
+}
+
+TEST(MainThreadExecutor, DiscardDropsQueuedWorkUnrunAndLetsItsReleasePostAgain) {
+  MainThreadExecutor executor;
+  int ran = 0;
+  // Owned by a queued action; posts once more when it goes.
+  struct PostsOnRelease {
+    MainThreadExecutor& executor;
+    int& ran;
+    ~PostsOnRelease() {
+      executor.post([&r = ran] { ++r; });
+    }
+  };
+  auto owner = std::make_shared<PostsOnRelease>(executor, ran);
+  executor.post([owner, &ran] { ++ran; });
+  owner.reset();
+  executor.post([&ran] { ++ran; });
+  EXPECT_EQ(executor.discard(), 2u);
+  EXPECT_EQ(executor.pendingCount(), 1u) << "posted by the release, outside the lock";
+  EXPECT_EQ(executor.discard(), 1u);
+  EXPECT_EQ(executor.discard(), 0u);
+  executor.drain();
+  EXPECT_EQ(ran, 0);
+}
+
+// What an ad object does when its last owner lets go: it cancels its load timer and takes
+// its banner off the screen.
+struct BannerOwner {
+  SimDevice& device;
+  std::uint64_t bannerId;
+  SimDevice::TimerId loadTimer;
+  std::optional<bool>& sawOwnBanner;  // set on release: was the banner still listed?
+  ~BannerOwner() {
+    const auto& banners = device.screen().banners;
+    sawOwnBanner = std::any_of(banners.begin(), banners.end(),
+                               [this](const VisibleBanner& b) { return b.id == bannerId; });
+    device.cancel(loadTimer);
+    device.removeBanner(bannerId);
+  }
+};
+
+TEST(SimDevice, WorkStillQueuedAtShutdownReleasesItsBannersWhileTheScreenExists) {
+  std::optional<bool> sawOwnBanner;
+  bool ran = false;
+  {
+    SteppedDevice sim;
+    SimDevice& device = sim.device;
+    VisibleBanner banner;
+    banner.id = device.newId();
+    device.putBanner(banner, nullptr);
+    const SimDevice::TimerId timer = device.schedule(5, [] {});
+    auto owner = std::make_shared<BannerOwner>(device, banner.id, timer, sawOwnBanner);
+    // A callback raised on a worker, as an ad event is: it reaches the queue and stays
+    // there, since no pump follows.
+    device.deliver(true, [owner = std::move(owner), &ran] { ran = true; });
+    device.waitForWorkers();
+    ASSERT_EQ(device.executor().pendingCount(), 1u);
+  }
+  EXPECT_FALSE(ran) << "queued work is dropped, not run, when the device goes";
+  ASSERT_TRUE(sawOwnBanner.has_value()) << "released with the device";
+  EXPECT_TRUE(*sawOwnBanner) << "released before the screen went";
 }
 
 TEST(SimDevice, TimerFiresOnALaterFrameOnceItsDelayHasBeenPumped) {
