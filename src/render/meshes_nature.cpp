@@ -11,48 +11,44 @@ engine::Vec3 onCircle(float radius, float angle, float y = 0.0f) {
   return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
-}  // namespace
+// Trees and cacti are built twice from the same shape choices: full detail, and the far
+// mesh of a few dozen triangles that replaces it beyond kFarTrees metres.
+constexpr float kFarTrees = 110.0f;
 
-ModelData broadleafTree(std::uint32_t seed) {
-  ModelData model;
-  model.name = "tree_broadleaf";
-  MeshBuilder b(model.addPart("body").mesh, seed + 11);
-  ShapeRandom& r = b.random();
+void broadleafShape(MeshBuilder& b, ShapeRandom r, bool far) {
   float height = r.range(3.2f, 4.6f);
   float trunk = r.range(0.16f, 0.24f);
   b.setShadeJitter(0.06f);
   b.setColor(rgb(0x6b4a2f));
-  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, 7);
+  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, far ? 4 : 7);
   for (int i = 0; i < 2; ++i) {
     float a = r.range(0.0f, glm::two_pi<float>());
+    if (far) continue;  // branches hide inside the crown from afar
     b.cylinder({0, height * 0.42f, 0}, onCircle(0.75f, a, height * 0.66f), trunk * 0.45f,
                trunk * 0.2f, 5);
   }
   float crown = r.range(1.2f, 1.6f);
   engine::Vec3 center(0, height * 0.72f + crown * 0.3f, 0);
   const Rgba greens[] = {rgb(0x3f7a2c), rgb(0x4d8a32), rgb(0x356b27), rgb(0x5a9436)};
+  const int subdivisions = far ? 0 : 1;
   b.setShadeJitter(0.08f);
   b.setColor(greens[r.next() % 4]);
-  b.icosphere(center, engine::Vec3(crown, crown * 0.85f, crown), 1, 0.16f);
+  b.icosphere(center, engine::Vec3(crown, crown * 0.85f, crown), subdivisions, 0.16f);
   for (int i = 0; i < 3; ++i) {
     float a = r.range(0.0f, glm::two_pi<float>());
     float s = crown * r.range(0.55f, 0.75f);
     b.setColor(greens[r.next() % 4]);
     b.icosphere(center + onCircle(crown * 0.75f, a, r.range(-0.5f, 0.35f) * crown),
-                engine::Vec3(s, s * 0.85f, s), 1, 0.18f);
+                engine::Vec3(s, s * 0.85f, s), subdivisions, 0.18f);
   }
-  return model;
 }
 
-ModelData conifer(std::uint32_t seed, bool snowy) {
-  ModelData model;
-  model.name = snowy ? "tree_conifer_snow" : "tree_conifer";
-  MeshBuilder b(model.addPart("body").mesh, seed + 23);
-  ShapeRandom& r = b.random();
+void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, bool far) {
+  const int sides = far ? 5 : 9;
   float height = r.range(5.0f, 7.5f);
   b.setShadeJitter(0.05f);
   b.setColor(rgb(0x5a3d28));
-  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, 6);
+  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, far ? 4 : 6);
   const int tiers = 4;
   float base = height * 0.16f;
   float radius = r.range(1.7f, 2.1f);
@@ -66,30 +62,28 @@ ModelData conifer(std::uint32_t seed, bool snowy) {
     if (snowy) {
       // Needles below, a snow cap on the upper half of every tier.
       engine::Vec3 mid(0, base + tierHeight * split, 0);
-      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), 9);
+      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), sides);
       b.setColor(snow);
       b.cylinder(mid + engine::Vec3(0, -0.04f, 0), {0, apex, 0}, radius * (1.0f - split) + 0.05f,
-                 0.0f, 9);
+                 0.0f, sides);
     } else {
-      b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, 9);
+      b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, sides);
     }
     base += tierHeight * 0.62f;
     radius *= 0.74f;
   }
-  return model;
 }
 
-ModelData cactus(std::uint32_t seed) {
-  ModelData model;
-  model.name = "cactus";
-  MeshBuilder b(model.addPart("body").mesh, seed + 37);
-  ShapeRandom& r = b.random();
+void cactusShape(MeshBuilder& b, ShapeRandom r, bool far) {
   float height = r.range(2.2f, 3.2f);
   const float radius = 0.22f;
   b.setShadeJitter(0.07f);
   b.setColor(rgb(0x4e7d3a));
-  b.cylinder({0, 0, 0}, {0, height, 0}, radius, radius * 0.92f, 8);
-  b.ellipsoid({0, height, 0}, engine::Vec3(radius * 0.92f, radius * 0.7f, radius * 0.92f), 8, 4);
+  b.cylinder({0, 0, 0}, {0, height, 0}, radius, radius * 0.92f, far ? 5 : 8);
+  if (!far) {
+    b.ellipsoid({0, height, 0}, engine::Vec3(radius * 0.92f, radius * 0.7f, radius * 0.92f), 8,
+                4);
+  }
   int arms = 1 + static_cast<int>(r.next() % 2);
   float side = r.next() % 2 ? 1.0f : -1.0f;
   for (int i = 0; i < arms; ++i, side = -side) {
@@ -100,18 +94,55 @@ ModelData cactus(std::uint32_t seed) {
     float yaw = r.range(-0.5f, 0.5f);
     engine::Vec3 dir(std::cos(yaw) * side, 0, std::sin(yaw));
     engine::Vec3 elbow = engine::Vec3(0, y, 0) + dir * out;
-    b.cylinder({0, y, 0}, elbow, arm, arm, 7);
-    b.ellipsoid(elbow, engine::Vec3(arm), 7, 4);
-    b.cylinder(elbow, elbow + engine::Vec3(0, up, 0), arm, arm * 0.9f, 7);
+    const int sides = far ? 4 : 7;
+    b.cylinder({0, y, 0}, elbow, arm, arm, sides);
+    if (!far) b.ellipsoid(elbow, engine::Vec3(arm), 7, 4);  // the far mesh skips the knuckles
+    b.cylinder(elbow, elbow + engine::Vec3(0, up, 0), arm, arm * 0.9f, sides);
+    if (far) continue;
     b.ellipsoid(elbow + engine::Vec3(0, up, 0), engine::Vec3(arm * 0.9f, arm * 0.7f, arm * 0.9f), 7,
                 3);
   }
+}
+
+}  // namespace
+
+ModelData broadleafTree(std::uint32_t seed) {
+  ModelData model;
+  model.name = "tree_broadleaf";
+  MeshBuilder near(model.addPart("body").mesh, seed + 11);
+  broadleafShape(near, ShapeRandom(seed + 13), false);
+  MeshBuilder far(model.far, seed + 11);
+  broadleafShape(far, ShapeRandom(seed + 13), true);
+  model.farDistance = kFarTrees;
+  return model;
+}
+
+ModelData conifer(std::uint32_t seed, bool snowy) {
+  ModelData model;
+  model.name = snowy ? "tree_conifer_snow" : "tree_conifer";
+  MeshBuilder near(model.addPart("body").mesh, seed + 23);
+  coniferShape(near, ShapeRandom(seed + 29), snowy, false);
+  MeshBuilder far(model.far, seed + 23);
+  coniferShape(far, ShapeRandom(seed + 29), snowy, true);
+  model.farDistance = kFarTrees;
+  return model;
+}
+
+ModelData cactus(std::uint32_t seed) {
+  ModelData model;
+  model.name = "cactus";
+  MeshBuilder near(model.addPart("body").mesh, seed + 37);
+  cactusShape(near, ShapeRandom(seed + 39), false);
+  MeshBuilder far(model.far, seed + 37);
+  cactusShape(far, ShapeRandom(seed + 39), true);
+  model.farDistance = kFarTrees * 0.8f;
   return model;
 }
 
 ModelData dryShrub(std::uint32_t seed) {
   ModelData model;
   model.name = "shrub_dry";
+  model.cullDistance = 80.0f;
   MeshBuilder b(model.addPart("body").mesh, seed + 41);
   ShapeRandom& r = b.random();
   int twigs = 6 + static_cast<int>(r.next() % 4);
@@ -135,6 +166,7 @@ ModelData dryShrub(std::uint32_t seed) {
 ModelData rock(std::uint32_t seed) {
   ModelData model;
   model.name = "rock";
+  model.cullDistance = 160.0f;
   MeshBuilder b(model.addPart("body").mesh, seed + 53);
   ShapeRandom& r = b.random();
   float s = r.range(0.6f, 1.2f);
@@ -151,6 +183,8 @@ ModelData grassTuft(std::uint32_t seed) {
   ModelData model;
   model.name = "grass_tuft";
   model.castsShadow = false;
+  // Past this a tuft is a few pixels against grass-coloured ground.
+  model.cullDistance = 60.0f;
   MeshBuilder b(model.addPart("body").mesh, seed + 67);
   ShapeRandom& r = b.random();
   int blades = 7 + static_cast<int>(r.next() % 5);

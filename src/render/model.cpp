@@ -80,7 +80,15 @@ engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
 }
 
 Model::Model(const ModelData& data)
-    : name_(data.name), anchors_(data.anchors), unlit_(data.unlit), castsShadow_(data.castsShadow) {
+    : name_(data.name),
+      anchors_(data.anchors),
+      unlit_(data.unlit),
+      castsShadow_(data.castsShadow),
+      cullDistance_(data.cullDistance) {
+  if (data.farDistance > 0.0f && !data.far.indices.empty()) {
+    farMesh_.upload(data.far);
+    farDistance_ = data.farDistance;
+  }
   parts_.reserve(data.parts.size());
   bool first = true;
   for (const ModelPartData& p : data.parts) {

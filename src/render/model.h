@@ -51,6 +51,12 @@ struct ModelData {
   std::vector<Anchor> anchors;
   bool unlit = false;  // suggested material flags
   bool castsShadow = true;
+  // Metres from the camera beyond which the model is not drawn at all (0: always drawn);
+  // small props vanish into the grass long before this.
+  float cullDistance = 0.0f;
+  // A cheaper single mesh drawn instead of the parts beyond `farDistance` metres (0: none).
+  MeshData far;
+  float farDistance = 0.0f;
 
   // The part added last is returned; its mesh is filled by the caller.
   ModelPartData& addPart(std::string partName, Joint joint = Joint::Fixed,
@@ -88,6 +94,10 @@ class Model {
   const std::vector<Anchor>& anchors() const { return anchors_; }
   bool unlit() const { return unlit_; }
   bool castsShadow() const { return castsShadow_; }
+  float cullDistance() const { return cullDistance_; }
+  // The low-detail mesh and the distance it takes over at; farMesh() invalid when none.
+  const Mesh& farMesh() const { return farMesh_; }
+  float farDistance() const { return farDistance_; }
 
  private:
   std::string name_;
@@ -96,6 +106,9 @@ class Model {
   Bounds bounds_;
   bool unlit_ = false;
   bool castsShadow_ = true;
+  float cullDistance_ = 0.0f;
+  Mesh farMesh_;
+  float farDistance_ = 0.0f;
 };
 
 }  // namespace render

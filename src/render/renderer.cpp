@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 #include "render/shader_sources.h"
@@ -44,17 +45,10 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(const RendererOptions& options) {
-  if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
+  if (!buildLit(litPlain_, "lit", false) || !buildLit(litTextured_, "lit textured", true))
+    return false;
   if (!depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.init() || !particles_.init()) return false;
-  litU_ = {lit_.location("uViewProjection"), lit_.location("uLightViewProjection"),
-           lit_.location("uToSun"),          lit_.location("uSunColor"),
-           lit_.location("uSkyAmbient"),     lit_.location("uGroundAmbient"),
-           lit_.location("uFogColor"),       lit_.location("uFog"),
-           lit_.location("uCameraPosition"), lit_.location("uTextured"),
-           lit_.location("uUnlit"),          lit_.location("uShadows"),
-           lit_.location("uShadowTexel"),    lit_.location("uShadowBias"),
-           lit_.location("uTexture"),        lit_.location("uShadowMap")};
   depthViewProjection_ = depth_.location("uViewProjection");
   if (options.shadowMapSize > 0) shadowMap_.create(options.shadowMapSize);
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -65,6 +59,42 @@ bool Renderer::init(const RendererOptions& options) {
   instances_.reserve(2048);
   runs_.reserve(256);
   return true;
+}
+
+bool Renderer::buildLit(LitProgram& program, const char* name, bool textured) {
+  std::string fragment = shaders::kLitFragment;
+  if (textured) fragment.replace(fragment.find("//VARIANT"), 9, "#define TEXTURED");
+  Shader& s = program.shader;
+  if (!s.build(name, shaders::kLitVertex, fragment.c_str())) return false;
+  program.u = {s.location("uViewProjection"), s.location("uLightViewProjection"),
+               s.location("uToSun"),          s.location("uSunColor"),
+               s.location("uSkyAmbient"),     s.location("uGroundAmbient"),
+               s.location("uFogColor"),       s.location("uFog"),
+               s.location("uCameraPosition"), s.location("uUnlit"),
+               s.location("uShadows"),        s.location("uShadowTexel"),
+               s.location("uShadowBias"),     s.location("uTexture"),
+               s.location("uShadowMap")};
+  return true;
+}
+
+void Renderer::useLit(const LitProgram& program) {
+  const Environment& e = environment_;
+  const LitUniforms& u = program.u;
+  program.shader.use();
+  Shader::set(u.viewProjection, viewProjection_);
+  Shader::set(u.lightViewProjection, shadowMap_.viewProjection());
+  Shader::set(u.toSun, -engine::normalize(e.sunDirection));
+  Shader::set(u.sunColor, e.sunColor * e.sunIntensity);
+  Shader::set(u.skyAmbient, e.skyAmbient);
+  Shader::set(u.groundAmbient, e.groundAmbient);
+  Shader::set(u.fogColor, e.fogColor);
+  Shader::set(u.fog, engine::Vec2(e.fogStart, pass_.fog ? e.fogDensity : 0.0f));
+  Shader::set(u.cameraPosition, camera_.position);
+  Shader::set(u.shadows, shadowsThisPass_ ? 1 : 0);
+  Shader::set(u.shadowTexel, shadowMap_.texel());
+  Shader::set(u.shadowBias, shadowMap_.depthPerMetre() * 0.04f);
+  Shader::set(u.texture, 0);
+  Shader::set(u.shadowMap, 1);
 }
 
 void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor) {
@@ -105,7 +135,9 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Ma
   float scale = std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
                           glm::length(engine::Vec3(model[2]))});
   float radius = glm::length(b.size()) * 0.5f * scale;
-  std::uint8_t visibility = sphereInside(viewPlanes_, center, radius) ? kInView : 0;
+  // An untextured draw tinted below half opacity was always cut away whole; it still casts.
+  bool cutAway = !material.texture && material.color.w < 0.5f;
+  std::uint8_t visibility = !cutAway && sphereInside(viewPlanes_, center, radius) ? kInView : 0;
   if (!visibility) ++stats_.culled;
   bool casts = material.castsShadow && !material.unlit;
   if (casts && shadowsThisPass_ && pass_.shadows == ShadowMode::Render &&
@@ -124,6 +156,19 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
   Material m = material;
   m.unlit = m.unlit || model.unlit();
   m.castsShadow = m.castsShadow && model.castsShadow();
+  // Props with a cull distance and models with a far mesh choose by distance from the
+  // camera (squared, to skip the root for the thousands of props in a forest).
+  if (model.cullDistance() > 0.0f || model.farDistance() > 0.0f) {
+    engine::Vec3 offset = engine::Vec3(transform[3]) - camera_.position;
+    float distance2 = glm::dot(offset, offset);
+    float cull = model.cullDistance();
+    if (cull > 0.0f && distance2 > cull * cull) return;
+    float far = model.farDistance();
+    if (far > 0.0f && distance2 > far * far) {
+      draw(model.farMesh(), m, transform);
+      return;
+    }
+  }
   for (const Model::Part& part : model.parts()) {
     if (part.joint == Joint::Fixed) {
       draw(part.mesh, m, transform);
@@ -197,22 +242,6 @@ void Renderer::renderShadows() {
 }
 
 void Renderer::renderOpaque() {
-  const Environment& e = environment_;
-  lit_.use();
-  Shader::set(litU_.viewProjection, viewProjection_);
-  Shader::set(litU_.lightViewProjection, shadowMap_.viewProjection());
-  Shader::set(litU_.toSun, -engine::normalize(e.sunDirection));
-  Shader::set(litU_.sunColor, e.sunColor * e.sunIntensity);
-  Shader::set(litU_.skyAmbient, e.skyAmbient);
-  Shader::set(litU_.groundAmbient, e.groundAmbient);
-  Shader::set(litU_.fogColor, e.fogColor);
-  Shader::set(litU_.fog, engine::Vec2(e.fogStart, pass_.fog ? e.fogDensity : 0.0f));
-  Shader::set(litU_.cameraPosition, camera_.position);
-  Shader::set(litU_.shadows, shadowsThisPass_ ? 1 : 0);
-  Shader::set(litU_.shadowTexel, shadowMap_.texel());
-  Shader::set(litU_.shadowBias, shadowMap_.depthPerMetre() * 0.04f);
-  Shader::set(litU_.texture, 0);
-  Shader::set(litU_.shadowMap, 1);
   if (shadowMap_.valid()) shadowMap_.depth().bind(1);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -220,11 +249,16 @@ void Renderer::renderOpaque() {
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);  // see MeshData: outward faces are clockwise on screen
   int boundFlags = -1;
-  const Texture* boundTexture = &white_;
-  white_.bind(0);
-  Shader::set(litU_.textured, 0);
+  const LitProgram* program = nullptr;
+  const Texture* boundTexture = nullptr;
   for (const Run& run : runs_) {
     if (run.shadow) continue;
+    const LitProgram* wanted = run.texture ? &litTextured_ : &litPlain_;
+    if (wanted != program) {
+      useLit(*wanted);
+      program = wanted;
+      boundFlags = -1;
+    }
     if (run.flags != boundFlags) {
       if (run.flags & kDoubleSided) {
         glDisable(GL_CULL_FACE);
@@ -232,14 +266,12 @@ void Renderer::renderOpaque() {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
       }
-      Shader::set(litU_.unlit, (run.flags & kUnlit) ? 1 : 0);
+      Shader::set(program->u.unlit, (run.flags & kUnlit) ? 1 : 0);
       boundFlags = run.flags;
     }
-    const Texture* texture = run.texture ? run.texture : &white_;
-    if (texture != boundTexture) {
-      texture->bind(0);
-      Shader::set(litU_.textured, run.texture ? 1 : 0);
-      boundTexture = texture;
+    if (run.texture && run.texture != boundTexture) {
+      run.texture->bind(0);
+      boundTexture = run.texture;
     }
     run.mesh->bindInstances(instanceBuffer_,
                             static_cast<std::size_t>(run.first) * sizeof(InstanceData));

@@ -42,7 +42,7 @@ struct RenderStats {
 };
 
 struct RendererOptions {
-  int shadowMapSize = 2048;  // texels per side; 0 turns shadows off
+  int shadowMapSize = 1024;  // texels per side; 0 turns shadows off
 };
 
 class Renderer {
@@ -95,7 +95,21 @@ class Renderer {
   void renderShadows();
   void renderOpaque();
 
-  Shader lit_;
+  struct LitUniforms {
+    int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
+        fog, cameraPosition, unlit, shadows, shadowTexel, shadowBias, texture, shadowMap;
+  };
+  // The lit shader in two builds: plain colour (keeps the early depth test), and textured
+  // with alpha cut-outs.
+  struct LitProgram {
+    Shader shader;
+    LitUniforms u{};
+  };
+  bool buildLit(LitProgram& program, const char* name, bool textured);
+  void useLit(const LitProgram& program);
+
+  LitProgram litPlain_;
+  LitProgram litTextured_;
   Shader depth_;
   Sky sky_;
   ParticleBatch particles_;
@@ -121,10 +135,6 @@ class Renderer {
   int targetFramebuffer_ = 0;
   RenderStats stats_;
 
-  struct LitUniforms {
-    int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
-        fog, cameraPosition, textured, unlit, shadows, shadowTexel, shadowBias, texture, shadowMap;
-  } litU_{};
   int depthViewProjection_ = -1;
 };
 

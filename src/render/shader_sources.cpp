@@ -30,6 +30,7 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(#version 330 core
+//VARIANT
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -42,7 +43,6 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;          // start (m), density (1/m)
 uniform vec3 uCameraPosition;
-uniform int uTextured;
 uniform int uUnlit;
 uniform int uShadows;
 uniform float uShadowTexel;
@@ -56,17 +56,18 @@ float sunVisibility(vec3 n, float ndl) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias: grazing surfaces need more to avoid acne.
   float bias = uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
-  float sum = 0.0;
-  for (int y = -1; y <= 1; y += 2)
-    for (int x = -1; x <= 1; x += 2)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
-  return sum * 0.25;
+  // One filtered lookup: the map's linear compare already blends the four nearest texels.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
   vec4 albedo = vColor;
-  if (uTextured != 0) albedo *= texture(uTexture, vUv);
+#ifdef TEXTURED
+  // Only textured draws cut holes: a shader that can discard loses the early depth test,
+  // and the software rasteriser then shades every hidden fragment in full.
+  albedo *= texture(uTexture, vUv);
   if (albedo.a < 0.5) discard;
+#endif
   if (uUnlit != 0) {
     fragColor = vec4(albedo.rgb, 1.0);
     return;
