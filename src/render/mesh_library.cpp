@@ -4,28 +4,28 @@
 
 namespace render {
 
-std::string MeshLibrary::keyOf(const meshes::MeshSpec& spec) {
-  std::string key = spec.name;
+std::string MeshLibrary::keyOf(const meshes::MeshSpec& meshSpec) {
+  std::string key = meshSpec.name;
   key += '/';
-  key += spec.variant;
+  key += meshSpec.variant;
   key += '#';
-  key += std::to_string(spec.seed);
-  if (spec.name == "terrain") {
-    key += fmt::format("@{}x{}:{}", spec.terrainSize, spec.terrainHeight, spec.terrainResolution);
+  key += std::to_string(meshSpec.seed);
+  if (meshSpec.name == "terrain") {
+    key += fmt::format("@{}x{}:{}", meshSpec.terrainSize, meshSpec.terrainHeight, meshSpec.terrainResolution);
   }
   return key;
 }
 
-const Model* MeshLibrary::get(const meshes::MeshSpec& spec) {
-  std::string key = keyOf(spec);
+const Model* MeshLibrary::get(const meshes::MeshSpec& meshSpec) {
+  std::string key = keyOf(meshSpec);
   auto it = models_.find(key);
   if (it != models_.end()) return it->second.get();
   ModelData data;
   std::unique_ptr<Model> model;
-  if (meshes::build(spec, data)) {
+  if (meshes::build(meshSpec, data)) {
     model = std::make_unique<Model>(data);
   } else {
-    engine::logError("MeshLibrary: unknown mesh \"{}\" (variant \"{}\")", spec.name, spec.variant);
+    engine::logError("MeshLibrary: unknown mesh \"{}\" (variant \"{}\")", meshSpec.name, meshSpec.variant);
   }
   const Model* result = model.get();
   models_.emplace(std::move(key), std::move(model));

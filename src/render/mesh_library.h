@@ -12,9 +12,9 @@ namespace render {
 
 class MeshLibrary {
  public:
-  // The model for `spec`, built and uploaded on first request; nullptr when the name or
-  // variant is unknown (logged once per spec).
-  const Model* get(const meshes::MeshSpec& spec);
+  // The model for `meshSpec`, built and uploaded on first request; nullptr when the name or
+  // variant is unknown (logged once per meshSpec).
+  const Model* get(const meshes::MeshSpec& meshSpec);
   // Adds or replaces a model under `key` (terrains from authored heights, tests); a
   // replaced model keeps its address.
   const Model* add(const std::string& key, const ModelData& data);
@@ -23,10 +23,10 @@ class MeshLibrary {
   // Frees every model (needs the GL context that made them).
   void clear() { models_.clear(); }
 
-  static std::string keyOf(const meshes::MeshSpec& spec);
+  static std::string keyOf(const meshes::MeshSpec& meshSpec);
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<Model>> models_;  // null: unknown spec
+  std::unordered_map<std::string, std::unique_ptr<Model>> models_;  // null: unknown meshSpec
 };
 
 }  // namespace render

@@ -85,7 +85,7 @@ struct MeshSpec {
 // Every name build() knows.
 const std::vector<std::string>& names();
 // Builds the named model; false (and `out` empty) for an unknown name or variant.
-bool build(const MeshSpec& spec, ModelData& out);
+bool build(const MeshSpec& meshSpec, ModelData& out);
 
 bool parseBirdSpecies(std::string_view name, BirdSpecies& out);
 bool parseAnimalSpecies(std::string_view name, AnimalSpecies& out);

@@ -75,9 +75,9 @@ const std::vector<std::string>& names() {
   return kNames;
 }
 
-bool build(const MeshSpec& spec, ModelData& out) {
+bool build(const MeshSpec& meshSpec, ModelData& out) {
   out = {};
-  const std::string& n = spec.name;
+  const std::string& n = meshSpec.name;
   if (n == "cube")
     out = cube();
   else if (n == "sphere")
@@ -89,19 +89,19 @@ bool build(const MeshSpec& spec, ModelData& out) {
   else if (n == "capsule")
     out = capsule();
   else if (n == "tree_broadleaf")
-    out = broadleafTree(spec.seed);
+    out = broadleafTree(meshSpec.seed);
   else if (n == "tree_conifer")
-    out = conifer(spec.seed, false);
+    out = conifer(meshSpec.seed, false);
   else if (n == "tree_conifer_snow")
-    out = conifer(spec.seed, true);
+    out = conifer(meshSpec.seed, true);
   else if (n == "cactus")
-    out = cactus(spec.seed);
+    out = cactus(meshSpec.seed);
   else if (n == "shrub_dry")
-    out = dryShrub(spec.seed);
+    out = dryShrub(meshSpec.seed);
   else if (n == "rock")
-    out = rock(spec.seed);
+    out = rock(meshSpec.seed);
   else if (n == "grass_tuft")
-    out = grassTuft(spec.seed);
+    out = grassTuft(meshSpec.seed);
   else if (n == "rifle_sniper")
     out = sniperRifle();
   else if (n == "rifle_assault")
@@ -120,22 +120,22 @@ bool build(const MeshSpec& spec, ModelData& out) {
     out = impactPuff();
   else if (n == "bird") {
     BirdSpecies s = BirdSpecies::Crow;
-    if (!spec.variant.empty() && !parseBirdSpecies(spec.variant, s)) return false;
+    if (!meshSpec.variant.empty() && !parseBirdSpecies(meshSpec.variant, s)) return false;
     out = bird(s);
   } else if (n == "animal") {
     AnimalSpecies s = AnimalSpecies::Deer;
-    if (!spec.variant.empty() && !parseAnimalSpecies(spec.variant, s)) return false;
+    if (!meshSpec.variant.empty() && !parseAnimalSpecies(meshSpec.variant, s)) return false;
     out = animal(s);
   } else if (n == "terrain") {
     // Generated hills; the same call gives a terrain collider the same heights.
     Palette p = Palette::Grass;
-    if (!parsePalette(spec.variant, p) || spec.terrainResolution < 2 ||
-        spec.terrainResolution > 1025 || !(spec.terrainSize > 0.0f)) {
+    if (!parsePalette(meshSpec.variant, p) || meshSpec.terrainResolution < 2 ||
+        meshSpec.terrainResolution > 1025 || !(meshSpec.terrainSize > 0.0f)) {
       return false;
     }
     std::vector<float> heights =
-        generateHeights(spec.terrainResolution, spec.terrainSize, spec.seed, spec.terrainHeight);
-    TerrainDesc desc{heights, spec.terrainResolution, spec.terrainSize,
+        generateHeights(meshSpec.terrainResolution, meshSpec.terrainSize, meshSpec.seed, meshSpec.terrainHeight);
+    TerrainDesc desc{heights, meshSpec.terrainResolution, meshSpec.terrainSize,
                      p == Palette::Desert ? desertPalette()
                      : p == Palette::Snow ? snowPalette()
                                           : grassPalette()};

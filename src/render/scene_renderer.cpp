@@ -38,7 +38,7 @@ engine::Vec4 toVec4(const engine::Color& c) {
 
 struct SceneRenderer::Cached {
   // What the model was built from; compared every frame so edits take effect.
-  meshes::MeshSpec spec;
+  meshes::MeshSpec meshSpec;
   std::string textureName;
   const Model* model = nullptr;
   const Texture* texture = nullptr;
@@ -68,7 +68,7 @@ Environment SceneRenderer::environmentForScene(std::string_view sceneName) {
 const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
   Cached& c = cache_[r.id()];
   c.seen = true;
-  const meshes::MeshSpec& s = c.spec;
+  const meshes::MeshSpec& s = c.meshSpec;
   bool same = c.resolved && s.name == r.mesh && s.variant == r.variant &&
               s.seed == static_cast<std::uint32_t>(r.seed) &&
               (r.mesh != "terrain" ||
@@ -76,9 +76,9 @@ const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& 
                 s.terrainResolution == r.terrainResolution));
   if (!same) {
     // An unknown name resolves to no model once (the library logs it), not every frame.
-    c.spec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
+    c.meshSpec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
               r.terrainSize, r.terrainHeight, r.terrainResolution};
-    c.model = library_.get(c.spec);
+    c.model = library_.get(c.meshSpec);
     c.resolved = true;
   }
   if (c.textureName != r.texture) {

@@ -33,13 +33,13 @@ double signedVolume6(const MeshData& m) {
 }
 
 TEST(MeshesTest, EveryNameBuildsAModel) {
-  for (const MeshSpec& spec : everySpec()) {
+  for (const MeshSpec& meshSpec : everySpec()) {
     ModelData model;
-    ASSERT_TRUE(meshes::build(spec, model)) << spec.name << " " << spec.variant;
-    EXPECT_GT(model.triangleCount(), 0u) << spec.name;
+    ASSERT_TRUE(meshes::build(meshSpec, model)) << meshSpec.name << " " << meshSpec.variant;
+    EXPECT_GT(model.triangleCount(), 0u) << meshSpec.name;
     for (const auto& part : model.parts) {
       for (std::uint32_t i : part.mesh.indices)
-        ASSERT_LT(i, part.mesh.vertices.size()) << spec.name;
+        ASSERT_LT(i, part.mesh.vertices.size()) << meshSpec.name;
     }
   }
 }
@@ -54,14 +54,14 @@ TEST(MeshesTest, UnknownNamesAndVariantsAreRefused) {
 }
 
 TEST(MeshesTest, FacesPointOutwardAndAgreeWithTheirNormals) {
-  for (const MeshSpec& spec : everySpec()) {
+  for (const MeshSpec& meshSpec : everySpec()) {
     ModelData model;
-    ASSERT_TRUE(meshes::build(spec, model));
-    bool open = spec.name == "plane" || spec.name == "terrain" || spec.name == "grass_tuft";
+    ASSERT_TRUE(meshes::build(meshSpec, model));
+    bool open = meshSpec.name == "plane" || meshSpec.name == "terrain" || meshSpec.name == "grass_tuft";
     for (const auto& part : model.parts) {
       const MeshData& m = part.mesh;
       if (!open) {
-        EXPECT_GT(signedVolume6(m), 0.0) << spec.name << " " << spec.variant << " " << part.name;
+        EXPECT_GT(signedVolume6(m), 0.0) << meshSpec.name << " " << meshSpec.variant << " " << part.name;
       }
       std::size_t disagree = 0;
       for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
@@ -70,7 +70,7 @@ TEST(MeshesTest, FacesPointOutwardAndAgreeWithTheirNormals) {
                                        m.vertices[m.indices[i + 2]].position - a.position);
         if (glm::dot(face, a.normal) <= 0.0f) ++disagree;
       }
-      EXPECT_EQ(disagree, 0u) << spec.name << " " << spec.variant << " " << part.name;
+      EXPECT_EQ(disagree, 0u) << meshSpec.name << " " << meshSpec.variant << " " << part.name;
     }
   }
 }

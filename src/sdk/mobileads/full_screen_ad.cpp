@@ -105,9 +105,9 @@ void FullScreenAd::present(std::function<void(const Reward&)> onReward) {
       if (ad.onAdFullScreenContentClosed) ad.onAdFullScreenContentClosed();
     });
   };
-  FullScreenSpec spec{kindOf(format_), "mobileads", adUnitId_, onReward ? knobs.watchSeconds : 0,
+  FullScreenSpec screenSpec{kindOf(format_), "mobileads", adUnitId_, onReward ? knobs.watchSeconds : 0,
                       test_ad_units::isTestAdUnit(adUnitId_)};
-  sdk->device.openFullScreen(std::move(spec), std::move(hooks));
+  sdk->device.openFullScreen(std::move(screenSpec), std::move(hooks));
 
   raise([](FullScreenAd& ad) {
     if (ad.onAdFullScreenContentOpened) ad.onAdFullScreenContentOpened();

@@ -154,19 +154,19 @@ bool SimDevice::clickBanner(std::uint64_t bannerId) {
   return false;
 }
 
-bool SimDevice::openFullScreen(FullScreenSpec spec, FullScreenHooks hooks) {
+bool SimDevice::openFullScreen(FullScreenSpec screenSpec, FullScreenHooks hooks) {
   if (fullScreen_) return false;
-  fullScreen_ = FullScreen{now(), spec.watchSeconds, false, std::move(hooks)};
+  fullScreen_ = FullScreen{now(), screenSpec.watchSeconds, false, std::move(hooks)};
   ++fullScreenSerial_;
   ShownFullScreenAd view;
-  view.kind = spec.kind;
-  view.network = std::move(spec.network);
-  view.adUnitId = std::move(spec.adUnitId);
-  view.testAd = spec.testAd;
+  view.kind = screenSpec.kind;
+  view.network = std::move(screenSpec.network);
+  view.adUnitId = std::move(screenSpec.adUnitId);
+  view.testAd = screenSpec.testAd;
   view.remainingSeconds = -1;
   const double close = closeTime(*fullScreen_);
   if (close < std::numeric_limits<double>::infinity()) view.remainingSeconds = close;
-  view.watchRemainingSeconds = spec.watchSeconds > 0 ? spec.watchSeconds : -1;
+  view.watchRemainingSeconds = screenSpec.watchSeconds > 0 ? screenSpec.watchSeconds : -1;
   screen_.fullScreen = std::move(view);
   return true;
 }

@@ -93,7 +93,7 @@ class SimDevice {
 
   bool fullScreenBusy() const { return fullScreen_.has_value(); }
   // False when another full-screen ad already holds the screen.
-  bool openFullScreen(FullScreenSpec spec, FullScreenHooks hooks);
+  bool openFullScreen(FullScreenSpec screenSpec, FullScreenHooks hooks);
 
   // False when that dialog is already open.
   bool openDialog(DialogSlot slot, std::string title, std::function<void(bool accept)> onAnswer);

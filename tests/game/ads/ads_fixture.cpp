@@ -176,9 +176,9 @@ void AdsTest::storeConsent() {
               sdk::consent::PrivacyOptionsRequirementStatus::Required});
 }
 
-void AdsTest::loadKit(const KitSpec& spec) {
+void AdsTest::loadKit(const KitSpec& kitSpec) {
   applyPolicy(policy());
-  ASSERT_TRUE(rt.scenes().loadSceneFromText("Startup", kitScene(spec), "kit.json"));
+  ASSERT_TRUE(rt.scenes().loadSceneFromText("Startup", kitScene(kitSpec), "kit.json"));
 }
 
 void AdsTest::frames(int n) {

@@ -50,7 +50,7 @@ struct KitSpec {
   bool consentController = true;
 };
 
-std::string kitScene(const KitSpec& spec);
+std::string kitScene(const KitSpec& kitSpec);
 
 class AdsTest : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class AdsTest : public ::testing::Test {
   // app-open ad takes the screen at the end of the start-up routine).
   virtual std::string policy() const;
   // Loads the kit scene; the first frame then starts it.
-  void loadKit(const KitSpec& spec = {});
+  void loadKit(const KitSpec& kitSpec = {});
   void frames(int n);
   // Frames until `seconds` more real seconds have passed.
   void run(double seconds, double dt = kFrame);

@@ -37,9 +37,9 @@ struct DateCase {
 class ReleaseDate : public BannerTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(ReleaseDate, OnlyTheRectangleOperationsAreGated) {
-  KitSpec spec;
-  spec.releaseYear = GetParam().year;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.releaseYear = GetParam().year;
+  loadKit(kitSpec);
   run(1);
   auto& ads = facade();
   EXPECT_EQ(ads.ShowAdsForTimeCheck(), GetParam().due);
@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Banners, ReleaseDate,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BannerTest, TheReleaseDateStartsAtLocalMidnight) {
-  KitSpec spec;
-  spec.releaseYear = 2030;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.releaseYear = 2030;
+  loadKit(kitSpec);
   bool valid = false;
   const Zevrin::LocalTime midnight = Zevrin::localMidnight(2030, 1, 1, valid);
   ASSERT_TRUE(valid);
@@ -151,9 +151,9 @@ struct AnchorCase {
 class Anchors : public BannerTest, public ::testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(Anchors, PositionsMapToTheSdkAnchors) {
-  KitSpec spec;
-  spec.bannerPosition = GetParam().value;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.bannerPosition = GetParam().value;
+  loadKit(kitSpec);
   run(1);
   ASSERT_TRUE(slot("Banners").view1());
   EXPECT_EQ(slot("Banners").view1()->position(), GetParam().anchor) << GetParam().position;

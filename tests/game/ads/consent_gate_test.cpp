@@ -143,9 +143,9 @@ struct RefusalCase {
 class ConsentRefused : public ConsentGateTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(ConsentRefused, NoAdIsEverRequestedAndTheMenuIsReachedOnce) {
-  KitSpec spec;
-  spec.consentController = GetParam().controller;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.consentController = GetParam().controller;
+  loadKit(kitSpec);
   applyPolicy(GetParam().knobs);
   int notAvailable = 0;
   Zevrin::AdManager::OnRewardedAdNotAvailable = [&notAvailable] { ++notAvailable; };

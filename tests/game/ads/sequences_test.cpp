@@ -20,9 +20,9 @@ class InterstitialFallThrough : public AdsTest,
                                 public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(InterstitialFallThrough, TheNextNetworkIsTriedExactlyWhenTheFirstFails) {
-  KitSpec spec;
-  spec.interstitialSequence = GetParam().sequence;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.interstitialSequence = GetParam().sequence;
+  loadKit(kitSpec);
   applyPolicy(GetParam().knobs);
   run(1);
   facade().RequestInterstitial();
@@ -128,9 +128,9 @@ class RewardedTest : public AdsTest {
 };
 
 TEST_F(RewardedTest, AnAdThatNeverLoadsKeepsTheOverlayUpEightSecondsWithCloseAfterSeven) {
-  KitSpec spec;
-  spec.rewardedSequence = R"(["ADMOB"])";
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = R"(["ADMOB"])";
+  loadKit(kitSpec);
   run(1);
   applyPolicy(R"({"rewardedInterstitial": {"fill": false}})");
   rt.setTimeScale(0);  // a paused game: the wait runs on real time
@@ -143,9 +143,9 @@ TEST_F(RewardedTest, AnAdThatNeverLoadsKeepsTheOverlayUpEightSecondsWithCloseAft
 }
 
 TEST_F(RewardedTest, AnEmptyNetworkListWaitsAndThenReportsNothingAvailable) {
-  KitSpec spec;
-  spec.rewardedSequence = "[]";
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = "[]";
+  loadKit(kitSpec);
   run(1);
   applyPolicy(R"({"rewardedInterstitial": {"fill": false}})");
   Timeline t = follow(9);
@@ -160,9 +160,9 @@ TEST_F(RewardedTest, AnEmptyNetworkListWaitsAndThenReportsNothingAvailable) {
 }
 
 TEST_F(RewardedTest, AnAdLoadingAtOnceStillShowsAndHidesTheOverlay) {
-  KitSpec spec;
-  spec.rewardedSequence = R"(["ADMOB"])";
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = R"(["ADMOB"])";
+  loadKit(kitSpec);
   run(1);
   applyPolicy(R"({"rewardedInterstitial": {"latency": 0}})");
   const Timeline t = follow(0.2);
@@ -184,9 +184,9 @@ struct RewardCase {
 class RewardReports : public RewardedTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardReports, WhatReachesTheGamesRewardHandler) {
-  KitSpec spec;
-  spec.rewardedSequence = GetParam().sequence;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = GetParam().sequence;
+  loadKit(kitSpec);
   run(1);
   applyPolicy(GetParam().knobs);
   facade().ExecuteSequence_Rewarded(0);

@@ -166,9 +166,9 @@ class SlotIds : public AdsTest, public ::testing::WithParamInterface<IdCase> {};
 
 TEST_P(SlotIds, TheSlotsRequestWithThePlatformsIds) {
   rt.service<engine::Device>().setPlatform(GetParam().platform);
-  KitSpec spec;
-  spec.testAds = GetParam().testAds;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.testAds = GetParam().testAds;
+  loadKit(kitSpec);
   auto& banners = *at("Ads/Admob/Banners").getComponent<Zevrin::AdmobBanner>();
   auto& rect = *at("Ads/Admob/Rect").getComponent<Zevrin::AdmobBanner>();
   const std::array<std::string, 8> actual = {

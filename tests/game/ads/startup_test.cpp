@@ -124,9 +124,9 @@ TEST_F(StartupTest, MissingHandlersAreReportedAndTheMenuStillLoads) {
 }
 
 TEST_F(StartupTest, WithoutAConsentControllerTheMenuIsStillReachedWithoutAds) {
-  KitSpec spec;
-  spec.consentController = false;
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.consentController = false;
+  loadKit(kitSpec);
   run(11);
   EXPECT_EQ(MenuProbe::loads.size(), 1u);
   EXPECT_TRUE(logged("no consent controller; ads stay disabled"));

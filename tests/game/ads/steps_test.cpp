@@ -32,9 +32,9 @@ class StepsTest : public AdsTest {
 };
 
 TEST_F(StepsTest, AScriptAnswersTheAdOnScreen) {
-  KitSpec spec;
-  spec.rewardedSequence = R"(["ADMOB"])";
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = R"(["ADMOB"])";
+  loadKit(kitSpec);
   EXPECT_EQ(script(R"([
     {"ads": {"autoClose": false, "rewardedInterstitial": {"watchSeconds": 1}}},
     {"run": 1},

@@ -61,9 +61,9 @@ TEST_F(WorkerThreadTest, CallbacksWaitForTheExecutorBeforeTheyTouchState) {
 }
 
 TEST_F(WorkerThreadTest, ARewardFromAWorkerStillReachesTheGameOnce) {
-  KitSpec spec;
-  spec.rewardedSequence = R"(["ADMOB"])";
-  loadKit(spec);
+  KitSpec kitSpec;
+  kitSpec.rewardedSequence = R"(["ADMOB"])";
+  loadKit(kitSpec);
   run(1);
   facade().ExecuteSequence_Rewarded(0);
   run(6);

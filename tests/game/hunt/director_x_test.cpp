@@ -22,24 +22,24 @@ namespace {
 // (with rotations), the species are "Bird0".."Bird6", and the start points alternate
 // between the two start entities (even levels: BirdStart, odd levels: AnimalStart).
 LevelSpec secondDirector(int sceneSpeciesIndex = 0) {
-  LevelSpec spec;
+  LevelSpec setup;
   std::string points, starts;
   for (int i = 0; i < 10; ++i) {
     points += fmt::format("{}{{\"entity\": {}}}", i ? ", " : "", 200 + i);
     starts += fmt::format("{}{{\"transform\": {}}}", i ? ", " : "", 3 + i % 2);
   }
-  spec.extraGameMaster = fmt::format(
+  setup.extraGameMaster = fmt::format(
       R"(, "spawnPoints": [{}], "animals": ["Bird0", "Bird1", "Bird2", "Bird3", "Bird4", "Bird5", "Bird6"],
          "playerPositions": [{}], "currentAnimalIndex": {})",
       points, starts, sceneSpeciesIndex);
-  return spec;
+  return setup;
 }
 
 class SecondDirectorTest : public HuntTest {
  protected:
-  void load(const LevelSpec& spec = secondDirector()) {
-    addTargetTemplates(spec);
-    std::string scene = levelScene(spec);
+  void load(const LevelSpec& setup = secondDirector()) {
+    addTargetTemplates(setup);
+    std::string scene = levelScene(setup);
     const std::string from = R"({"type": "GameMaster",)";
     scene.replace(scene.find(from), from.size(), R"({"type": "GameMasterX",)");
     ASSERT_TRUE(rt.scenes().loadSceneFromText("MyGameScene", scene, "second.json"));

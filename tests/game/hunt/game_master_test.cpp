@@ -20,14 +20,14 @@ class DirectorTest : public HuntTest {
   std::string timeLabel() { return byPath("Canvas/HUD/Time").getComponent<engine::Text>()->text(); }
   std::string beastsLabel() { return byPath("Canvas/HUD/Beasts").getComponent<engine::Text>()->text(); }
   // Loads the level with the first frame taking no time, so labels show the full time.
-  void loadAtTimeZero(const LevelSpec& spec = {}) {
-    addTargetTemplates(spec);
-    ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(spec), "level.json"));
+  void loadAtTimeZero(const LevelSpec& setup = {}) {
+    addTargetTemplates(setup);
+    ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(setup), "level.json"));
     rt.step(0);
   }
-  void reload(std::uint64_t seed, const LevelSpec& spec = {}) {
+  void reload(std::uint64_t seed, const LevelSpec& setup = {}) {
     rt.random().seed(seed);
-    ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(spec), "level.json"));
+    ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(setup), "level.json"));
     rt.step(0);
   }
   std::size_t countLog(std::string_view text) const {
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BirdTiers,
 TEST_F(DirectorTest, TopBirdTiersSpawnTenMixedBirdsOnA200SecondClock) {
   DataCentre::ModeID = 1;
   DataCentre::CurrentLevel = 5;
-  LevelSpec spec;
-  spec.birdTemplates = 10;
-  addTargetTemplates(spec);
+  LevelSpec setup;
+  setup.birdTemplates = 10;
+  addTargetTemplates(setup);
   std::set<std::string> kinds;
   for (int tier : {8, 10}) {
     DataCentre::PlayerLvlbrd = tier;
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-      reload(seed, spec);
+      reload(seed, setup);
       const auto birds = targetsNamed("Bird");
       ASSERT_EQ(birds.size(), 10u);
       std::set<int> points;
@@ -125,12 +125,12 @@ TEST_P(AnimalTiers, SpawnsEachAnimalFromItsRangesAndShowsTwoAsTheTotal) {
   DataCentre::ModeID = 2;
   DataCentre::PlayerLvl = t.tier;
   DataCentre::CurrentLevelAnimal = 1;
-  LevelSpec spec;
-  spec.animalTemplates = 11;  // tier 9 draws from 8..10
-  addTargetTemplates(spec);
+  LevelSpec setup;
+  setup.animalTemplates = 11;  // tier 9 draws from 8..10
+  addTargetTemplates(setup);
   std::vector<std::set<int>> seenPos(t.animals.size()), seenRot(t.animals.size());
   for (std::uint64_t seed = 1; seed <= 80; ++seed) {
-    reload(seed, spec);
+    reload(seed, setup);
     const auto animals = targetsNamed("");
     ASSERT_EQ(animals.size(), t.animals.size());
     std::vector<bool> filled(t.animals.size());
@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DirectorTest, TopAnimalTiersDrawTemplatesFromIndexEightUp) {
   DataCentre::ModeID = 2;
   DataCentre::PlayerLvl = 9;
-  LevelSpec spec;
-  spec.animalTemplates = 11;
-  addTargetTemplates(spec);
+  LevelSpec setup;
+  setup.animalTemplates = 11;
+  addTargetTemplates(setup);
   std::set<std::string> names;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-    reload(seed, spec);
+    reload(seed, setup);
     for (engine::Entity* a : targetsNamed("")) names.insert(a->name());
     EXPECT_FLOAT_EQ(director().totalGameTime, 77.0f);
   }
@@ -356,7 +356,7 @@ TEST_F(DirectorTest, InputHandlersSetTheClassLevelFlags) {
 struct Refusal {
   const char* name;
   int mode, tier, level;
-  LevelSpec spec;
+  LevelSpec setup;
 };
 
 class Refusals : public DirectorTest, public ::testing::WithParamInterface<Refusal> {};
@@ -366,7 +366,7 @@ TEST_P(Refusals, RefuseTheLevelWithALoggedError) {
   DataCentre::ModeID = r.mode;
   DataCentre::PlayerLvlbrd = DataCentre::PlayerLvl = r.tier;
   DataCentre::CurrentLevel = DataCentre::CurrentLevelAnimal = r.level;
-  loadLevel(r.spec);
+  loadLevel(r.setup);
   run(2);
   EXPECT_TRUE(logged("level set-up refused"));
   EXPECT_EQ(rt.countWithTag("Animal"), 0u);

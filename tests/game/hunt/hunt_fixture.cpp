@@ -142,22 +142,22 @@ void HuntTest::run(double seconds, double dt) {
 
 bool HuntTest::logged(std::string_view t) const { return engine::log::containsSince(logStart, t); }
 
-void HuntTest::addTargetTemplates(const LevelSpec& spec) {
-  if (!spec.addTemplates) return;
+void HuntTest::addTargetTemplates(const LevelSpec& setup) {
+  if (!setup.addTemplates) return;
   auto add = [&](const std::string& name) {
     ASSERT_TRUE(rt.scenes().addTemplateFromText(
         name, fmt::format(R"([{{"id": 1, "name": "{}", "tag": "Animal"}}])", name)));
   };
-  for (int i = 0; i < spec.birdTemplates; ++i) add(fmt::format("Bird{}", i));
-  for (int i = 0; i < spec.animalTemplates; ++i) {
+  for (int i = 0; i < setup.birdTemplates; ++i) add(fmt::format("Bird{}", i));
+  for (int i = 0; i < setup.animalTemplates; ++i) {
     add(fmt::format("Lv1_{}", i));
     add(fmt::format("Walk{}", i));
   }
 }
 
-void HuntTest::loadLevel(const LevelSpec& spec) {
-  addTargetTemplates(spec);
-  ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(spec), "level.json"));
+void HuntTest::loadLevel(const LevelSpec& setup) {
+  addTargetTemplates(setup);
+  ASSERT_TRUE(rt.scenes().loadSceneFromText("Level", levelScene(setup), "level.json"));
   rt.step(1.0 / 60);  // start: set-up and the first frame step
 }
 

@@ -51,7 +51,7 @@ struct LevelSpec {
 
 // A level scene: director, menu manager with a loading panel, HUD with its labels and
 // every result panel; player rig "Player" with start points for both modes.
-std::string levelScene(const LevelSpec& spec = {});
+std::string levelScene(const LevelSpec& setup = {});
 
 class HuntTest : public ::testing::Test {
  protected:
@@ -63,9 +63,9 @@ class HuntTest : public ::testing::Test {
   void run(double seconds, double dt = 1.0 / 60);
   bool logged(std::string_view text) const;
   // Adds the target templates a LevelSpec names (tagged "Animal").
-  void addTargetTemplates(const LevelSpec& spec);
-  // Loads levelScene(spec) with its templates; frames run until the director has started.
-  void loadLevel(const LevelSpec& spec = {});
+  void addTargetTemplates(const LevelSpec& setup);
+  // Loads levelScene(setup) with its templates; frames run until the director has started.
+  void loadLevel(const LevelSpec& setup = {});
   engine::Entity& byPath(std::string_view path);
   // Live targets whose name starts with `prefix`.
   std::vector<engine::Entity*> targetsNamed(std::string_view prefix) const;

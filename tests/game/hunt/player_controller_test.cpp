@@ -18,9 +18,9 @@ constexpr const char* kHud = R"(,{"id": 200, "name": "Health", "components": [{"
 class PlayerTest : public RigTest {
  protected:
   void loadPlayer(const std::string& extra = "") {
-    RigSpec spec;
-    spec.extraEntities = kHud + extra;
-    loadRig(spec);
+    RigSpec setup;
+    setup.extraEntities = kHud + extra;
+    loadRig(setup);
     player().healthtext = byPath("Health").getComponent<engine::Text>();
     player().painflashtexture = byPath("Flash").getComponent<engine::Image>();
   }

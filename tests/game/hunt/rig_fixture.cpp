@@ -57,10 +57,10 @@ std::string weaponModel(int id, int index, bool active, bool rifle, const char* 
 
 }  // namespace
 
-std::string rigScene(const RigSpec& spec) {
+std::string rigScene(const RigSpec& setup) {
   std::string j = "[";
   // A rifle listed before the rig is created, and starts, before the rig's set-up.
-  if (spec.rifleFirst) j += weaponModel(20, 0, true, true, "-1").substr(1) + ",";
+  if (setup.rifleFirst) j += weaponModel(20, 0, true, true, "-1").substr(1) + ",";
   j += R"(
     {"id": 1, "name": "Ground", "components": [{"type": "BoxCollider", "size": [200, 1, 200],
       "center": [0, -0.5, 0]}]},
@@ -90,11 +90,11 @@ std::string rigScene(const RigSpec& spec) {
     {"id": 90, "name": "Ballistics", "components": [
       {"type": "BallisticsManager", "shotOrigin": {"transform": 3}, "hitMask": 4294966527},
       {"type": "BulletProperties"}]})";
-  if (!spec.rifleFirst) j += weaponModel(20, 0, spec.sniperActive, true);
+  if (!setup.rifleFirst) j += weaponModel(20, 0, setup.sniperActive, true);
   j += weaponModel(30, 1, false, false);
   j += weaponModel(40, 2, false, false);
   j += weaponModel(50, 3, false, false);
-  j += spec.extraEntities;
+  j += setup.extraEntities;
   j += "]";
   return j;
 }
@@ -104,9 +104,9 @@ void RigTest::SetUp() {
   addClips(rt);
 }
 
-void RigTest::loadRig(const RigSpec& spec) {
+void RigTest::loadRig(const RigSpec& setup) {
   const std::size_t from = engine::log::lineCount();
-  const bool loaded = rt.scenes().loadSceneFromText("Rig", rigScene(spec), "rig.json");
+  const bool loaded = rt.scenes().loadSceneFromText("Rig", rigScene(setup), "rig.json");
   std::string why;
   for (const auto& line : engine::log::linesSince(from)) why += line.text + "\n";
   ASSERT_TRUE(loaded) << why;

@@ -32,14 +32,14 @@ struct RigSpec {
   std::string extraEntities;  // more entities, JSON objects with a leading comma
 };
 
-std::string rigScene(const RigSpec& spec = {});
+std::string rigScene(const RigSpec& setup = {});
 
 class RigTest : public HuntTest {
  protected:
   void SetUp() override;
 
   // Loads the rig and runs until the current weapon is out and ready.
-  void loadRig(const RigSpec& spec = {});
+  void loadRig(const RigSpec& setup = {});
   engine::Entity& model(int index);  // weapon model 0..3
   game::sniper& rifle();
   game::genericShooter& gun(int index);  // 1..3

@@ -146,9 +146,9 @@ class PoseStates : public SniperTest, public ::testing::WithParamInterface<PoseC
 
 TEST_P(PoseStates, FieldsOfViewSpreadRecoilAndTrigger) {
   const PoseCase c = GetParam();
-  RigSpec spec;
-  spec.extraEntities = R"(,{"id": 200, "name": "Crosshair"})";
-  loadRig(spec);
+  RigSpec setup;
+  setup.extraEntities = R"(,{"id": 200, "name": "Crosshair"})";
+  loadRig(setup);
   selector().AIM = &byPath("Crosshair");
   GameMaster::isZooming = c.zoom;
   input().setAxis("Vertical", c.run ? 1.0f : 0.0f);

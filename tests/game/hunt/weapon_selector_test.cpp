@@ -99,9 +99,9 @@ TEST_F(SelectorTest, IndexesOutsideTheWeaponListAreRefused) {
 }
 
 TEST_F(SelectorTest, AmmunitionTextShowsMagazineAndReserveOrNothing) {
-  RigSpec spec;
-  spec.extraEntities = R"(,{"id": 200, "name": "Ammo", "components": [{"type": "Text"}]})";
-  loadRig(spec);
+  RigSpec setup;
+  setup.extraEntities = R"(,{"id": 200, "name": "Ammo", "components": [{"type": "Text"}]})";
+  loadRig(setup);
   selector().ammotext = byPath("Ammo").getComponent<engine::Text>();
   rifle().currentammo = 8;
   selector().WeaponsAmmo[0] = 40;

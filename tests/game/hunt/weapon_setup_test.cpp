@@ -40,9 +40,9 @@ TEST_P(EquippedMagazine, IsTheMagazineSizeFromTheFirstFrame) {
   setPref("GunPurchased2", 1);
   if (c.currentWeapon >= 0) setPref("CurrentWeapon", c.currentWeapon);
   if (c.bulletLevel >= 0) setPref(c.bulletKey, c.bulletLevel);
-  RigSpec spec;
-  spec.rifleFirst = c.rifleFirst;
-  loadRig(spec);
+  RigSpec setup;
+  setup.rifleFirst = c.rifleFirst;
+  loadRig(setup);
   const game::Firearm& weapon = c.model == 0 ? static_cast<game::Firearm&>(rifle()) : gun(c.model);
   EXPECT_EQ(weapon.currentammo, c.magazine);
   EXPECT_EQ(weapon.clipSize, c.magazine);
