@@ -19,7 +19,8 @@ bool parseNumber(const std::string& text, T& out) {
 const char* usage() {
   return R"(usage: wildscope [options]
   --headless            never open a window or draw
-  --scene NAME          start in this scene (default: build index 0, the start-up scene)
+  --scene NAME          start in this scene (default: the start-up scene, then a bird
+                        hunt in the grass forest when nothing else is asked for)
   --frames N            run N frames, then exit
   --seconds S           run S seconds of game time, then exit
   --dt S                frame step of the virtual clock (default 1/60)

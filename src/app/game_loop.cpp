@@ -33,7 +33,10 @@ std::optional<engine::Value> readScript(const std::string& file, std::string& er
 }
 
 std::string firstScene(engine::Runtime& rt, const Options& o) {
-  if (!o.mode.empty() || o.env || o.level || o.tier) {
+  // The menu screens are not part of the game yet, so a plain start goes hunting: birds in
+  // the grass forest, through the start-up scene as every run.
+  const bool plainStart = o.scene.empty() && o.script.empty() && !o.frames && !o.seconds;
+  if (plainStart || !o.mode.empty() || o.env || o.level || o.tier) {
     QuickHunt h;
     h.mode = o.mode.empty() ? "birds" : o.mode;
     h.env = o.env.value_or(1);
