@@ -26,26 +26,7 @@
 #include "sdk/touch/touch_types.h"
 #include "sdk/weaponkit/raycast_firer.h"
 
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see that the
-// matching pair is replaced as a whole, hence the pragma.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "allocation_counter.h"
 
 namespace {
 
@@ -84,7 +65,7 @@ void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
   auto* screen = rt.findFirst<game::GameOverLevelCompleted>();
   auto* director = rt.findFirst<game::GameMaster>();
   for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // paths found, containers grown
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = bench::allocations.load();
   std::int64_t frames = 0;
   for (auto _ : state) {
     screen->totalTime = 100;  // keep the level running
@@ -94,7 +75,7 @@ void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
   }
   state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_ClassicAnimalLevelFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 

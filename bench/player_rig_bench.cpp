@@ -28,26 +28,10 @@
 #include "sdk/ballistics/ballistics_manager.h"
 #include "sdk/weaponkit/raycast_firer.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
+#include "allocation_counter.h"
 
-// Counts every allocation of the process, so the frame benchmark can report its own.
-// (GCC takes malloc/free inside replaced operators for a mismatch; they are the pair.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+namespace {
+}  // namespace
 
 namespace {
 
@@ -139,14 +123,14 @@ void BM_ForestFrameWalkingScoped(benchmark::State& state) {
   input.setAxis("Mouse X", 0.2f);
   for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // warm: every buffer at its size
   std::size_t frames = 0;
-  const std::size_t before = gAllocations.load();
+  const std::size_t before = bench::allocations.load();
   for (auto _ : state) {
     director->currentGameTime = 100;                               // keep the level running
     input.setAxis("Mouse X", (frames++ / 60) % 2 ? 0.2f : -0.2f);  // sweep to and fro
     rt.step(1.0 / 60);
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ForestFrameWalkingScoped)->Unit(benchmark::kMicrosecond);
 

@@ -20,21 +20,7 @@
 #include "render/showcase.h"
 #include "render/ui_painter.h"
 
-// Counts heap allocations so the benchmark can show that a steady frame makes none.
-// (GCC flags malloc/free inside replaced operators as mismatched; here they pair up.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "allocation_counter.h"
 
 namespace {
 
@@ -98,11 +84,11 @@ void forestFrame(benchmark::State& state, bool shadows, bool hud) {
   }
   float time = 0;
   for (int i = 0; i < 3; ++i) frame(s, time += 1.0f / 60.0f, shadows, hud);  // warm caches
-  long allocationsBefore = gAllocations.load();
+  long allocationsBefore = bench::allocations.load();
   for (auto _ : state) frame(s, time += 1.0f / 60.0f, shadows, hud);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - allocationsBefore) /
                                    static_cast<double>(state.iterations());
   state.counters["triangles"] = static_cast<double>(s.renderer.stats().triangles);
   state.counters["drawCalls"] = s.renderer.stats().drawCalls;
@@ -163,14 +149,14 @@ void BM_SceneRendererForest(benchmark::State& state) {
     rt.step(1.0 / 60);
     scene.render(rt, kWidth, kHeight);
   }
-  long allocationsBefore = gAllocations.load();
+  long allocationsBefore = bench::allocations.load();
   for (auto _ : state) {
     scene.render(rt, kWidth, kHeight);
     s.context->finish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+  state.counters["allocs/frame"] = static_cast<double>(bench::allocations.load() - allocationsBefore) /
                                    static_cast<double>(state.iterations());
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
   scene.clear();

@@ -26,20 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 
-// Counts heap allocations, to show what a steady frame allocates.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "allocation_counter.h"
 
 namespace {
 
@@ -149,13 +136,13 @@ void BM_ForestFrame(benchmark::State& state) {
   }
   const bool authored = loadForest(rt);
   for (int i = 0; i < 30; ++i) frame(rt, *window);  // caches filled, shadows settled
-  const long before = gAllocations.load();
+  const long before = bench::allocations.load();
   for (auto _ : state) frame(rt, *window);
   state.SetLabel(authored ? kScene : "generated forest");
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
