@@ -47,8 +47,10 @@ bool keyLess(const Touch& t, std::uint64_t key) {
 }  // namespace
 
 void PhysicsWorld::Impl::recordStepVelocities() {
-  for (auto& slot : slots) {
-    Body* body = slot.body.get();
+  // Only moving bodies; a scene's many static ones are not in this list.
+  const auto& moving = world.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    Body* body = bodyOf(moving[i]);
     if (!body || body->type != BodyType::Dynamic) continue;
     body->stepLinearVelocity = body->object->getLinearVelocity();
     body->stepAngularVelocity = body->object->getAngularVelocity();

@@ -350,8 +350,33 @@ void PhysicsService::writeBack(Rigidbody& rb) {
   rb.syncedRotation_ = t.rotation();
 }
 
+// A scene's colliders sit all over memory, and checking an unchanged one is a chain of
+// dependent loads (collider, entity, transform, its parents). Fetching the next ones'
+// objects a few steps ahead lets those misses overlap instead of queueing one by one.
+void PhysicsService::syncColliders() {
+  const std::size_t n = colliders_.size();
+  // The first few cache lines hold everything the check reads.
+  auto fetch = [](const void* p, std::size_t size) {
+    const char* bytes = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < std::min<std::size_t>(size, 192); at += 64) {
+      __builtin_prefetch(bytes + at);
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 24 < n) fetch(colliders_[i + 24], sizeof(Collider));
+    if (i + 16 < n) fetch(&colliders_[i + 16]->entity(), sizeof(Entity));
+    if (i + 8 < n) fetch(&colliders_[i + 8]->entity().transform(), sizeof(Transform));
+    if (i + 4 < n) {
+      if (const Transform* parent = colliders_[i + 4]->entity().transform().parent()) {
+        fetch(parent, sizeof(Transform));
+      }
+    }
+    syncCollider(*colliders_[i]);
+  }
+}
+
 void PhysicsService::onFixedStep(float dt) {
-  for (Collider* c : colliders_) syncCollider(*c);
+  syncColliders();
   for (Rigidbody* rb : rigidbodies_) syncRigidbody(*rb);
   world_.step(dt);
   for (Rigidbody* rb : rigidbodies_) writeBack(*rb);

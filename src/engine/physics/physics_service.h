@@ -50,6 +50,7 @@ class PhysicsService final : public Service {
   void refreshRig(Entity& entity);
   void attachRigidbody(Rigidbody& body);
   void syncCollider(Collider& collider);
+  void syncColliders();
   void writeBack(Rigidbody& body);
   void deliverEvents();
   void gatherReceivers(const Collider& collider);

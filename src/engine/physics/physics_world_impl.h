@@ -55,15 +55,21 @@ struct Touch {
   btVector3 relativeVelocity{0, 0, 0};
 };
 
-// Broadphase filter: the layer matrix, and no pairs inside one group.
+// Broadphase filter: the layer matrix, no pairs inside one group, and no pairs of two
+// static bodies, which never touch (a scene's trunks and rocks all overlap the terrain's
+// bounds; keeping those pairs would cost every step). Type changes re-insert the body,
+// so its pairs are filtered again.
 struct GroupFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
       return false;
     }
-    const int ga = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex3();
-    const int gb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex3();
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (oa->isStaticObject() && ob->isStaticObject()) return false;
+    const int ga = oa->getUserIndex3();
+    const int gb = ob->getUserIndex3();
     return ga == 0 || ga != gb;
   }
 };

@@ -52,13 +52,24 @@ TEST(ContactEvents, CollisionBeginsOncePerContact) {
   EXPECT_NEAR(std::abs(landing->normal.y), 1.0f, 1e-3f);
 }
 
-TEST(ContactEvents, StaticPairsRaiseNothing) {
+TEST(ContactEvents, StaticPairsRaiseNothingUntilOneStartsMoving) {
   PhysicsWorld world;
   addFloor(world, 1);
-  world.createBody(box({0, 0.5f, 0}, Vec3(0.5f), BodyType::Static, 2));
+  const BodyId crate = world.createBody(box({0, 0.5f, 0}, Vec3(0.5f), BodyType::Static, 2));
   EventLog log;
   log.stepAndRecord(world, 0.5f);
   EXPECT_TRUE(log.all.empty());
+
+  // Static pairs are never formed; a body that stops being static must pair up again.
+  for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    world.setType(crate, BodyType::Static);
+    log.stepAndRecord(world, 0.1f);
+    log.all.clear();
+    world.setType(crate, type);
+    log.stepAndRecord(world, 0.5f);
+    EXPECT_EQ(log.count(ContactKind::CollisionEnter, 2), 1);
+  }
 }
 
 TEST(ContactEvents, TriggerReportsEnterAndExitWithoutBlocking) {
