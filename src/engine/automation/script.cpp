@@ -90,7 +90,8 @@ int Runner::run() {
         logError("{}", failure_);
         return 1;
       }
-      for (auto& [name, hook] : std::map<std::string, FrameHook>(hooks())) hook(ctx);
+      // Hooks are set and cleared by steps, never by hooks, so no copy is needed here.
+      for (auto& [name, hook] : hooks()) hook(ctx);
       advance_();
       ++ctx.stepFrames;
       if (runtime_.quitRequested()) {

@@ -58,7 +58,8 @@ using StepFactory = std::function<std::unique_ptr<Step>(const Value& args)>;
 // Checks an expectation once; returns an empty text when met, else what was expected and
 // what was found.
 using Expectation = std::function<std::string(const Value& args, Context& ctx)>;
-// Runs every frame, before the runtime steps (bots, recorders).
+// Runs every frame, before the runtime steps (bots, recorders). A hook must not set or
+// clear hooks; steps do that.
 using FrameHook = std::function<void(Context& ctx)>;
 
 void registerStep(const std::string& kind, StepFactory factory);

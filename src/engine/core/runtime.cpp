@@ -676,8 +676,10 @@ bool Runtime::hasDelayedCall(const Component& owner, std::string_view method) co
 
 void Runtime::runDelayedCalls() {
   if (delayed_.empty()) return;
-  // Take the due ones out first: a call may invoke or cancel others.
-  std::vector<DelayedCall> due;
+  // Take the due ones out first: a call may invoke or cancel others. The list is a member
+  // so a frame with delayed calls allocates nothing once it has grown.
+  std::vector<DelayedCall>& due = dueCalls_;
+  due.clear();
   for (auto it = delayed_.begin(); it != delayed_.end();) {
     if (it->due <= clock_.time + kTimeEpsilon) {
       due.push_back(*it);

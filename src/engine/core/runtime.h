@@ -202,6 +202,7 @@ class Runtime {
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<DelayedCall> delayed_;
+  std::vector<DelayedCall> dueCalls_;  // scratch of runDelayedCalls
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<TagBucket> tagBuckets_;
   std::vector<std::string> tagNames_;
