@@ -1,1 +1,1 @@
-ws_bench(hunt_bench ${CMAKE_CURRENT_LIST_DIR}/hunt_bench.cpp DEPS game_hunt engine_graphics sdk_touch)
+ws_bench(hunt_bench ${CMAKE_CURRENT_LIST_DIR}/hunt_bench.cpp DEPS app_core game_hunt engine_graphics sdk_touch)

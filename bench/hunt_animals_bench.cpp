@@ -10,42 +10,20 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/graphics/graphics.h"
-#include "engine/input/key.h"
-#include "engine/media/media.h"
-#include "engine/navigation/navigation_service.h"
-#include "engine/physics/physics.h"
-#include "engine/ui/ui.h"
-#include "game/framework/framework_types.h"
 #include "game/hunt/game_master.h"
 #include "game/hunt/game_over_level_completed.h"
-#include "game/hunt/hunt_types.h"
-#include "sdk/touch/touch_types.h"
 #include "sdk/weaponkit/raycast_firer.h"
 
 #include "allocation_counter.h"
 
 namespace {
 
-void registerAll() {
-  engine::registerMediaTypes();
-  engine::registerPhysicsTypes();
-  engine::registerNavigationTypes();
-  engine::registerDeviceTypes();
-  engine::registerInputTypes();
-  engine::registerGraphicsTypes();
-  engine::registerUiTypes();
-  sdk::registerTouchTypes();
-  game::registerFrameworkTypes();
-  game::registerHuntTypes();
-}
-
 void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
+  app::registerEverything();
   engine::log::setEcho(false);
-  registerAll();
   engine::Runtime rt;
   if (!rt.scenes().loadSceneNow("Forest")) {
     state.SkipWithError("Forest did not load");

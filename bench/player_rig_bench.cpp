@@ -10,20 +10,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/registration.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/graphics/graphics.h"
 #include "engine/input/input.h"
-#include "engine/input/key.h"
-#include "engine/media/media.h"
-#include "engine/navigation/navigation_service.h"
-#include "engine/physics/physics.h"
-#include "engine/ui/ui.h"
-#include "game/framework/framework_types.h"
 #include "game/hunt/game_master.h"
-#include "game/hunt/hunt_types.h"
 #include "game/state/data_centre.h"
 #include "sdk/ballistics/ballistics_manager.h"
 #include "sdk/weaponkit/raycast_firer.h"
@@ -34,23 +26,6 @@ namespace {
 }  // namespace
 
 namespace {
-
-void registerAll() {
-  static const bool kDone = [] {
-    engine::log::setEcho(false);
-    engine::registerMediaTypes();
-    engine::registerPhysicsTypes();
-    engine::registerNavigationTypes();
-    engine::registerDeviceTypes();
-    engine::registerInputTypes();
-    engine::registerGraphicsTypes();
-    engine::registerUiTypes();
-    game::registerFrameworkTypes();
-    game::registerHuntTypes();
-    return true;
-  }();
-  (void)kDone;
-}
 
 // Flat ground, a bullet type without drop or drag so bullets fly on over it, and 100
 // crates 20 m ahead for the firer.
@@ -82,7 +57,8 @@ bool loadRange(engine::Runtime& rt, benchmark::State& state) {
 }
 
 void BM_BallisticsStep(benchmark::State& state) {
-  registerAll();
+  app::registerEverything();
+  engine::log::setEcho(false);
   engine::Runtime rt;
   if (!loadRange(rt, state)) return;
   auto& manager = *sdk::BallisticsManager::instance();
@@ -95,7 +71,8 @@ void BM_BallisticsStep(benchmark::State& state) {
 BENCHMARK(BM_BallisticsStep)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastFirerShot(benchmark::State& state) {
-  registerAll();
+  app::registerEverything();
+  engine::log::setEcho(false);
   engine::Runtime rt;
   if (!loadRange(rt, state)) return;
   auto& firer = *rt.findFirst<sdk::RaycastFirer>();
@@ -107,7 +84,8 @@ void BM_RaycastFirerShot(benchmark::State& state) {
 BENCHMARK(BM_RaycastFirerShot)->Unit(benchmark::kMicrosecond);
 
 void BM_ForestFrameWalkingScoped(benchmark::State& state) {
-  registerAll();
+  app::registerEverything();
+  engine::log::setEcho(false);
   engine::Runtime rt;
   game::DataCentre::ModeID = 1;
   game::DataCentre::PlayerLvlbrd = 1;
