@@ -1,6 +1,7 @@
 // Physics costs in a hunting-level-sized scene: a 129 × 129 height-field terrain with
 // 200 trees (capsule trunks and box stumps) and 50 dynamic bodies resting on it.
-// Targets: 1,000 rays within 2 ms; one fixed step with 50 awake bodies within 0.5 ms.
+// Targets: 1,000 rays within 2 ms; one fixed step with 50 awake bodies within 0.5 ms;
+// a character's move on the terrain within 20 µs walking and 2 µs standing still.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,6 +131,37 @@ void BM_FixedStep50Bodies(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FixedStep50Bodies)->Unit(benchmark::kMicrosecond);
+
+// The player's controller on the hills: one move per frame with gravity, standing (the
+// bird levels' usual case) and walking in a circle. Per move, microseconds.
+void BM_CharacterMove(benchmark::State& state) {
+  Scene& s = scene();
+  const bool walking = state.range(0) != 0;
+  const float x = kSize * 0.5f, z = kSize * 0.5f;
+  CharacterDesc desc;
+  desc.position = {x, terrainHeight(x, z) + 0.5f, z};
+  desc.radius = 0.4f;
+  desc.height = 2.0f;
+  desc.center = {0, 1, 0};
+  desc.layer = 8;
+  const BodyId id = s.world.createCharacter(desc);
+  float fall = 0, angle = 0;
+  auto frame = [&] {
+    fall = s.world.isGrounded(id) ? -1.0f : fall - 9.81f * kStep;
+    Vec3 velocity(0, fall, 0);
+    if (walking) {
+      angle += 0.01f;
+      velocity += Vec3(std::cos(angle), 0, std::sin(angle)) * 3.0f;
+    }
+    return s.world.moveCharacter(id, velocity * kStep, kStep);
+  };
+  for (int i = 0; i < 60; ++i) frame();  // land
+  std::uint32_t flags = 0;
+  for (auto _ : state) flags |= frame();
+  benchmark::DoNotOptimize(flags);
+  s.world.removeBody(id);
+}
+BENCHMARK(BM_CharacterMove)->Arg(0)->Arg(1)->ArgName("walking")->Unit(benchmark::kMicrosecond);
 
 // The same scene built from components: one frame holding one fixed step, so the cost of
 // syncing 251 colliders and writing 50 bodies back is included.

@@ -80,11 +80,12 @@ class Transform final : public Component {
   friend class Runtime;
   friend class Entity;
   Transform* parent_ = nullptr;
+  // Next to parent_: poseStamp() walks both up the chain, one cache line per transform.
+  std::uint64_t version_ = 1;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
-  std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

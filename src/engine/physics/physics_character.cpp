@@ -2,7 +2,8 @@
 // three passes of swept capsules — up by the step offset, across, then down by the step
 // again — so low ledges are climbed and the body stays on the ground when walking down
 // slopes. Surfaces steeper than the slope limit act as walls when walking and as slides
-// when falling; a step that ends on such a surface is undone.
+// when falling; a step that ends on such a surface is undone. A move that repeats the
+// last one exactly, with only unchanged static bodies within its reach, reuses its outcome.
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,7 @@ namespace engine {
 
 using physics_detail::Body;
 using physics_detail::CharacterState;
+using physics_detail::MoveMemo;
 using physics_detail::toBt;
 using physics_detail::toVec;
 
@@ -25,6 +27,7 @@ constexpr btScalar kMinMove = 1e-5f;
 constexpr btScalar kProbeOffset = 0.02f;
 constexpr btScalar kProbeRise = 0.1f;
 constexpr btScalar kDegToRad = 3.14159265358979f / 180.0f;
+constexpr btScalar kReachPad = 0.1f;  // metres around each query when noting a move's reach
 
 bool blocks(const btCollisionObject* object, const btCollisionObject* self,
             const btBroadphaseProxy* proxy, std::uint32_t mask) {
@@ -122,6 +125,7 @@ class Mover {
   void recover(btVector3& c) {
     for (int i = 0; i < kMaxRecoveries; ++i) {
       place(c);
+      reachShape(c);
       PenetrationCallback callback(&object_, mask_);
       world_.contactTest(&object_, callback);
       if (callback.depth_ <= kMinMove) return;
@@ -172,7 +176,25 @@ class Mover {
     object_.setWorldTransform(t);
   }
 
+  // The box every query so far lay inside (padded).
+  const btVector3& reachMin() const { return reachMin_; }
+  const btVector3& reachMax() const { return reachMax_; }
+
  private:
+  void reach(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 pad(kReachPad, kReachPad, kReachPad);
+    reachMin_.setMin(lo - pad);
+    reachMax_.setMax(hi + pad);
+  }
+
+  void reachShape(const btVector3& c) const {
+    btTransform t = object_.getWorldTransform();
+    t.setOrigin(c);
+    btVector3 lo, hi;
+    shape_->getAabb(t, lo, hi);
+    reach(lo, hi);
+  }
+
   bool walkable(const btVector3& n) const { return n.y() >= minGroundY_; }
 
   // Whether the body can stand where a downward sweep met something. A rounded capsule
@@ -188,6 +210,10 @@ class Mover {
     // reported point may lie a little below the top face.
     const btVector3 from = hit.point + outward * kProbeOffset + btVector3(0, kProbeRise, 0);
     const btVector3 to = from - btVector3(0, kProbeRise * 2, 0);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    reach(lo, hi);
     ProbeCallback probe(from, to, &object_, mask_);
     world_.rayTest(from, to, probe);
     // The edge must also be one the move could step onto: a capsule pressed against the
@@ -219,6 +245,8 @@ class Mover {
     b.setIdentity();
     a.setOrigin(from);
     b.setOrigin(to);
+    reachShape(from);
+    reachShape(to);
     SweepCallback callback(from, to, &object_, mask_);
     world_.convexSweepTest(shape_, a, b, callback);
     SweepHit hit;
@@ -275,7 +303,33 @@ class Mover {
   std::uint32_t mask_;
   btScalar minGroundY_;
   btScalar maxStandY_ = 0;  // highest edge this move may stand on
+  mutable btVector3 reachMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  mutable btVector3 reachMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
 };
+
+// Whether a body that is not static, and that the character's queries would meet, has
+// its broadphase bounds (those the queries test) inside the box.
+bool movableWithin(const btDiscreteDynamicsWorld& world, const btCollisionObject* self,
+                   std::uint32_t mask, const btVector3& lo, const btVector3& hi) {
+  const auto& moving = world.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    const btRigidBody* other = moving[i];
+    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+    if (!proxy || !blocks(other, self, proxy, mask)) continue;
+    const btDbvtVolume& bounds = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    if (TestAabbAgainstAabb2(bounds.Mins(), bounds.Maxs(), lo, hi)) return true;
+  }
+  return false;
+}
+
+bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& start,
+              const btVector3& delta, bool wasGrounded, std::uint32_t mask,
+              const CharacterState& ch) {
+  return m.valid && m.staticVersion == staticVersion && m.start == start && m.delta == delta &&
+         m.wasGrounded == wasGrounded && m.mask == mask && m.radius == ch.radius &&
+         m.height == ch.height && m.center == ch.center && m.stepOffset == ch.stepOffset &&
+         m.slopeLimit == ch.slopeLimit && m.skinWidth == ch.skinWidth;
+}
 
 CharacterState* characterOf(Body* body) {
   return body ? body->character.get() : nullptr;
@@ -312,7 +366,7 @@ void PhysicsWorld::setCharacterShape(BodyId id, float radius, float height, cons
   if (!ch || (ch->radius == radius && ch->height == height && ch->center == center)) return;
   const Vec3 feet = position(id);
   const btVector3 shift = toBt(center - ch->center);
-  impl_->world.removeRigidBody(body->object.get());
+  impl_->detach(*body);
   body->shape.shape = physics_detail::makeCapsule(radius, height);
   body->shape.offset = toBt(center);
   body->center = center;
@@ -344,15 +398,44 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
     return kCollidedNone;
   }
-  Mover mover(impl_->world, *body, impl_->layerMasks[body->layer]);
+  const std::uint32_t mask = impl_->layerMasks[body->layer];
+  Mover mover(impl_->world, *body, mask);
+  const btCollisionObject* self = body->object.get();
   const btVector3 start = body->object->getWorldTransform().getOrigin();
-  btVector3 c = start;
-  mover.recover(c);
-  const btVector3 recovered = c;
+  const btVector3 move = toBt(delta);
   const bool wasGrounded = ch->grounded;
-  if (mover.attempt(c, toBt(delta), wasGrounded, wasGrounded)) {
-    c = recovered;
-    mover.attempt(c, toBt(delta), wasGrounded, false);
+  MoveMemo& memo = ch->memo;
+  btVector3 c = start;
+  if (sameMove(memo, impl_->staticVersion, start, move, wasGrounded, mask, *ch) &&
+      !movableWithin(impl_->world, self, mask, memo.reachMin, memo.reachMax)) {
+    c = memo.end;
+    mover.flags = memo.flags;
+    mover.grounded = memo.grounded;
+  } else {
+    mover.recover(c);
+    const btVector3 recovered = c;
+    if (mover.attempt(c, move, wasGrounded, wasGrounded)) {
+      c = recovered;
+      mover.attempt(c, move, wasGrounded, false);
+    }
+    // Remembered only when static bodies alone were within reach.
+    memo.valid = !movableWithin(impl_->world, self, mask, mover.reachMin(), mover.reachMax());
+    memo.staticVersion = impl_->staticVersion;
+    memo.start = start;
+    memo.delta = move;
+    memo.wasGrounded = wasGrounded;
+    memo.mask = mask;
+    memo.radius = ch->radius;
+    memo.height = ch->height;
+    memo.center = ch->center;
+    memo.stepOffset = ch->stepOffset;
+    memo.slopeLimit = ch->slopeLimit;
+    memo.skinWidth = ch->skinWidth;
+    memo.reachMin = mover.reachMin();
+    memo.reachMax = mover.reachMax();
+    memo.end = c;
+    memo.flags = mover.flags;
+    memo.grounded = mover.grounded;
   }
   mover.place(c);
   impl_->world.updateSingleAabb(body->object.get());

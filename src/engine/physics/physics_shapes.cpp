@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/height_field_shape.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -62,8 +63,7 @@ bool makeHeightField(const HeightFieldShape& field, ShapeHolder& out, std::strin
     hi = std::max(hi, h);
   }
   out.heights = field.heights;
-  auto shape =
-      std::make_unique<btHeightfieldTerrainShape>(n, n, out.heights.data(), lo, hi, 1, false);
+  auto shape = std::make_unique<CulledHeightField>(n, out.heights.data(), lo, hi);
   const float stepX = field.size.x / static_cast<float>(n - 1);
   const float stepZ = field.size.z / static_cast<float>(n - 1);
   shape->setLocalScaling(btVector3(stepX, 1, stepZ));

@@ -28,6 +28,9 @@ int layerBit(int layer) {
   return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
+// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
+constexpr float kBoundsLead = 2.0f;
+
 // Bullet damps by (1 - d)^dt; this keeps "drag per second" meaning a decay rate.
 float dampingFromDrag(float drag) {
   return 1.0f - std::exp(-std::max(0.0f, drag));
@@ -43,6 +46,9 @@ PhysicsWorld::Impl::Impl() {
   // Static bodies move only through setPose, which refreshes their bounds itself.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&groupFilter);
+  // Moving bodies get bounds stretched ahead of their motion, so a bird or an animal that
+  // moves a little every step re-tests its bounds against the scene only now and then.
+  broadphase.setVelocityPrediction(kBoundsLead);
   slots.emplace_back();  // index 0 stays empty so a zeroed BodyId never matches
   slots[0].generation = 0;
   querySphere = std::make_unique<btSphereShape>(1.0f);
@@ -52,7 +58,7 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& slot : slots) {
-    if (slot.body) world.removeRigidBody(slot.body->object.get());
+    if (slot.body) detach(*slot.body);
   }
 }
 
@@ -81,12 +87,37 @@ btTransform PhysicsWorld::Impl::shapeTransform(const Body& body, const Vec3& pos
 }
 
 void PhysicsWorld::Impl::insert(Body& body) {
-  if (!body.collides) {
-    world.addRigidBody(body.object.get(), 0, 0);
+  ++staticVersion;
+  const int group = body.collides ? layerBit(body.layer) : 0;
+  const int mask = body.collides ? static_cast<int>(layerMasks[body.layer]) : 0;
+  btRigidBody& rb = *body.object;
+  if (body.type != BodyType::Static || body.character) {
+    world.addRigidBody(&rb, group, mask);
     return;
   }
-  world.addRigidBody(body.object.get(), layerBit(body.layer),
-                     static_cast<int>(layerMasks[body.layer]));
+  // What the dynamics world does for a static body, minus joining its object list: the
+  // broadphase alone finds it for pairs, rays, sweeps and contact tests.
+  rb.setActivationState(ISLAND_SLEEPING);
+  btVector3 lo, hi;
+  rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+  rb.setBroadphaseHandle(broadphase.createProxy(lo, hi, rb.getCollisionShape()->getShapeType(),
+                                                &rb, group, mask, &dispatcher));
+  body.broadphaseOnly = true;
+}
+
+void PhysicsWorld::Impl::detach(Body& body) {
+  ++staticVersion;
+  btRigidBody& rb = *body.object;
+  if (!body.broadphaseOnly) {
+    world.removeRigidBody(&rb);
+    return;
+  }
+  if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) {
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    rb.setBroadphaseHandle(nullptr);
+  }
+  body.broadphaseOnly = false;
 }
 
 void PhysicsWorld::Impl::trackHeightField(std::uint32_t index, bool isField) {
@@ -96,7 +127,7 @@ void PhysicsWorld::Impl::trackHeightField(std::uint32_t index, bool isField) {
 }
 
 void PhysicsWorld::Impl::reinsert(Body& body) {
-  world.removeRigidBody(body.object.get());
+  detach(body);
   applyType(body);
   insert(body);
 }
@@ -238,7 +269,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
 void PhysicsWorld::removeBody(BodyId id) {
   Body* body = impl_->find(id);
   if (!body) return;
-  impl_->world.removeRigidBody(body->object.get());
+  impl_->detach(*body);
   impl_->forgetPairs(id.index);
   impl_->trackHeightField(id.index, false);
   auto& slot = impl_->slots[id.index];
@@ -266,7 +297,7 @@ bool PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape, const Vec3& cente
   }
   const Vec3 pos = position(id);
   const Quat rot = rotation(id);
-  impl_->world.removeRigidBody(body->object.get());
+  impl_->detach(*body);
   body->shape = std::move(holder);
   body->center = center;
   body->object->setCollisionShape(body->shape.shape.get());
@@ -337,6 +368,7 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation
   }
   // Kinematic bodies keep their last-step transform as the interpolation start, from
   // which Bullet derives the velocity they push with.
+  if (body->type == BodyType::Static) ++impl_->staticVersion;
   body->object->setWorldTransform(impl_->shapeTransform(*body, position, rotation));
   impl_->world.updateSingleAabb(body->object.get());
 }
@@ -351,6 +383,7 @@ void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotatio
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
   if (body->type == BodyType::Dynamic) rb.activate(true);
+  if (body->type == BodyType::Static) ++impl_->staticVersion;
   impl_->world.updateSingleAabb(&rb);
 }
 

@@ -12,6 +12,25 @@
 namespace engine {
 namespace physics_detail {
 
+// A character's last move: what it started from and what came of it. A character that
+// stands still makes the same move every frame; while nothing but unchanged static bodies
+// lies within reach of that move's queries, the outcome is the same and is reused.
+struct MoveMemo {
+  bool valid = false;
+  std::uint64_t staticVersion = 0;
+  btVector3 start{0, 0, 0};
+  btVector3 delta{0, 0, 0};
+  bool wasGrounded = false;
+  std::uint32_t mask = 0;
+  float radius = 0, height = 0, stepOffset = 0, slopeLimit = 0, skinWidth = 0;
+  Vec3 center{0.0f};
+  btVector3 reachMin{0, 0, 0};  // every query of the move lay inside this box
+  btVector3 reachMax{0, 0, 0};
+  btVector3 end{0, 0, 0};
+  std::uint32_t flags = 0;
+  bool grounded = false;
+};
+
 struct CharacterState {
   float radius = 0.5f;
   float height = 2.0f;
@@ -21,6 +40,7 @@ struct CharacterState {
   float skinWidth = 0.01f;
   bool grounded = false;
   Vec3 velocity{0.0f};
+  MoveMemo memo;
 };
 
 struct Body {
@@ -32,6 +52,9 @@ struct Body {
   bool useGravity = true;
   bool collides = true;
   float mass = 1.0f;
+  // Static bodies sit in the broadphase only, outside the dynamics world's object list,
+  // so the per-step passes over every object never visit a scene's many fixed ones.
+  bool broadphaseOnly = false;
   std::uint64_t user = 0;
   Vec3 center{0.0f};
   // Velocities as the current step began, so contact events report approach speeds.
@@ -92,6 +115,7 @@ struct PhysicsWorld::Impl {
   // Re-inserts a body so Bullet picks up a new shape, type or filter.
   void reinsert(physics_detail::Body& body);
   void insert(physics_detail::Body& body);
+  void detach(physics_detail::Body& body);
   // Keeps `heightFields` in step with the body's shape (after create, reshape, remove).
   void trackHeightField(std::uint32_t index, bool isField);
   void applyType(physics_detail::Body& body);
@@ -116,6 +140,9 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveBodies = 0;
+  // Changes whenever a static body appears, goes, moves or changes what it collides with
+  // (and on any insertion), so remembered character moves know the ground is as it was.
+  std::uint64_t staticVersion = 0;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
 

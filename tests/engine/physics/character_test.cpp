@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_fixtures.h"
@@ -199,6 +201,51 @@ TEST(CharacterBody, JumpIsStoppedByCeiling) {
   EXPECT_TRUE(flags & kCollidedAbove);
   EXPECT_NEAR(world.position(id).y, 1.0f, 0.03f);
   EXPECT_FALSE(world.isGrounded(id));
+}
+
+// A body standing still makes the same move every frame; whatever changes around it
+// between two such moves must still reach it.
+TEST(CharacterBody, StandingBodyNoticesTheWorldChangingAroundIt) {
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsWorld&, BodyId floor, BodyId body)> change;
+    std::function<void(const Vec3& feet, bool grounded)> expect;
+  };
+  const Case cases[] = {
+      {"floor removed", [](PhysicsWorld& w, BodyId floor, BodyId) { w.removeBody(floor); },
+       [](const Vec3& p, bool grounded) {
+         EXPECT_LT(p.y, -0.5f);
+         EXPECT_FALSE(grounded);
+       }},
+      {"floor lowered", [](PhysicsWorld& w, BodyId floor, BodyId) {
+         w.setPose(floor, {0, -1.5f, 0}, Quat(1, 0, 0, 0));
+       },
+       [](const Vec3& p, bool grounded) {
+         EXPECT_NEAR(p.y, -1.0f, 0.03f);
+         EXPECT_TRUE(grounded);
+       }},
+      {"static wall placed into it", [](PhysicsWorld& w, BodyId, BodyId) {
+         w.createBody(box({0.6f, 1, 0}, {0.5f, 1, 2}));  // face at x = 0.1
+       },
+       [](const Vec3& p, bool) { EXPECT_LT(p.x, 0.1f - 0.4f + 0.02f); }},
+      {"kinematic block slid into it", [](PhysicsWorld& w, BodyId, BodyId body) {
+         const BodyId block = w.createBody(box({5, 1, 0}, {0.5f, 1, 2}, BodyType::Kinematic));
+         walk(w, body, Vec3(0.0f), 0.2f);  // standing on, with the block out of reach
+         w.setPose(block, {0.6f, 1, 0}, Quat(1, 0, 0, 0));
+       },
+       [](const Vec3& p, bool) { EXPECT_LT(p.x, 0.1f - 0.4f + 0.02f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const BodyId floor = addFloor(world);
+    const BodyId id = world.createCharacter(standing({0, 0.2f, 0}));
+    walk(world, id, Vec3(0.0f), 0.5f);
+    ASSERT_TRUE(world.isGrounded(id));
+    c.change(world, floor, id);
+    walk(world, id, Vec3(0.0f), 0.5f);
+    c.expect(world.position(id), world.isGrounded(id));
+  }
 }
 
 }  // namespace
