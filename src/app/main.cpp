@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/game_loop.h"
+#include "engine/navigation/navigation_service.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   if (options->version) {
     std::printf("wildscope %s\n", WS_VERSION);
     return 0;
+  }
+  if (!options->navMeshDir.empty()) {
+    engine::NavigationService::setBakedCacheDir(options->navMeshDir);
   }
   return app::runGame(*options);
 }

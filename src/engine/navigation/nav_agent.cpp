@@ -20,9 +20,8 @@ NavAgentParams NavAgent::params() const {
 }
 
 NavCrowd* NavAgent::crowd() const {
-  if (!id_) return nullptr;
-  auto* service = runtime().findService<NavigationService>();
-  NavCrowd* c = service ? service->crowd() : nullptr;
+  if (!id_ || !service_) return nullptr;
+  NavCrowd* c = service_->crowd();
   return c && c->contains(id_) ? c : nullptr;
 }
 
@@ -95,7 +94,11 @@ bool NavAgent::isOnNavMesh() const {
   return c && c->isOnMesh(id_);
 }
 
-void NavAgent::onEnable() { runtime().service<NavigationService>().addAgent(*this); }
+void NavAgent::onEnable() {
+  // Services outlive every entity of their runtime, so the pointer stays good.
+  service_ = &runtime().service<NavigationService>();
+  service_->addAgent(*this);
+}
 
 void NavAgent::onDisable() {
   if (auto* service = runtime().findService<NavigationService>()) service->removeAgent(*this);

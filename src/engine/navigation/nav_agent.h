@@ -58,6 +58,7 @@ class NavAgent : public Component {
   void beforeCrowdUpdate(NavCrowd& crowd);
   void afterCrowdUpdate(NavCrowd& crowd, float dt);
 
+  NavigationService* service_ = nullptr;  // of this agent's runtime, found when enabled
   NavAgentId id_;
   bool attached_ = false;  // placed into the current crowd (id_ may still be invalid)
   bool stopped_ = false;

@@ -14,6 +14,12 @@ namespace engine {
 namespace {
 
 constexpr float kSameTarget = 0.01f;  // metres; re-asking for the same goal keeps the path
+// Steering every agent does every update; avoidance and path shortcuts are added per update.
+constexpr unsigned char kSteering =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
+// Updates between two looks for a straighter line along an agent's path. Corridors move
+// little in a few frames, and the look is a surface raycast per agent.
+constexpr std::uint32_t kShortcutPeriod = 4;
 
 void freeCrowd(dtCrowd* c) { dtFreeCrowd(c); }
 
@@ -37,13 +43,14 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
     return;
   }
   crowd->getEditableFilter(0)->setIncludeFlags(nav::kWalkableFlag);
-  // Mid-quality velocity sampling: smooth enough around each other, cheap enough for a
-  // herd every frame.
+  // One pass of adaptive velocity sampling (11 candidates per agent): a herd packed at its
+  // goal still steers around itself; a second, finer pass doubles the sampling, the
+  // largest part of the crowd's update, for no visible gain.
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowd_ = std::move(crowd);
 }
@@ -69,8 +76,7 @@ void NavCrowd::applyParams(int slot) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = kSteering | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   crowd_->updateAgentParameters(slot, &p);
@@ -132,20 +138,24 @@ void NavCrowd::requestPath(int slot) {
 bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
   const int slot = slotOf(id);
   if (slot < 0) return false;
+  Slot& s = at(slot);
+  const unsigned char state = crowd_->getAgent(slot)->targetState;
+  const bool planned = state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
+  // Goals re-sent every frame must not restart planning every frame. The very point asked
+  // for last time snaps to the same place on this crowd's mesh, so it needs no search.
+  if (s.hasDestination && planned && target == s.asked) return true;
   dtPolyRef ref = 0;
   Vec3 onMesh(0.0f);
   crowd_->getNavMeshQuery()->findNearestPoly(&target.x, &nav::kSnapHalfExtents.x,
                                              crowd_->getFilter(0), &ref, &onMesh.x);
   if (!ref) return false;
-  Slot& s = at(slot);
-  const unsigned char state = crowd_->getAgent(slot)->targetState;
-  const bool planned = state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
-  // Goals re-sent every frame must not restart planning every frame.
   if (s.hasDestination && planned && glm::distance(s.destination, onMesh) < kSameTarget) {
+    s.asked = target;
     return true;
   }
   s.hasDestination = true;
   s.destination = onMesh;
+  s.asked = target;
   if (s.holding) {
     s.holding = false;
     applyParams(slot);
@@ -272,10 +282,11 @@ bool NavCrowd::isOnMesh(NavAgentId id) const {
 
 void NavCrowd::update(float dt) {
   if (!crowd_ || !(dt > 0)) return;
+  ++updates_;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
     Slot& s = at(i);
     if (!s.used || s.stopped) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(i);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(i);
     bool hold = false;
     if (s.hasDestination && s.params.stoppingDistance > 0 &&
         ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
@@ -286,6 +297,14 @@ void NavCrowd::update(float dt) {
       s.holding = hold;
       applyParams(i);
     }
+    // Velocity sampling only matters with something to steer around: the agents and walls
+    // the crowd found near it last update. Shortcut looks are spread over the agents.
+    unsigned char flags = kSteering;
+    if (ag->nneis > 0 || ag->boundary.getSegmentCount() > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if ((updates_ + static_cast<std::uint32_t>(i)) % kShortcutPeriod == 0) {
+      flags |= DT_CROWD_OPTIMIZE_VIS;
+    }
+    ag->params.updateFlags = flags;
   }
   crowd_->update(dt, nullptr);
 }

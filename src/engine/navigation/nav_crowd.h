@@ -87,7 +87,8 @@ class NavCrowd {
     bool stopped = false;
     bool holding = false;  // braking inside the stopping distance
     bool hasDestination = false;
-    Vec3 destination{0.0f};
+    Vec3 destination{0.0f};  // as snapped to the mesh
+    Vec3 asked{0.0f};        // as asked for, before snapping
     NavAgentParams params;
   };
 
@@ -103,6 +104,7 @@ class NavCrowd {
   std::vector<Slot> slots_;
   float maxAgentRadius_;
   int agentCount_ = 0;
+  std::uint32_t updates_ = 0;  // spreads the agents' path shortcut looks over updates
 };
 
 }  // namespace engine

@@ -76,6 +76,31 @@ struct NavMesh::Impl {
     return true;
   }
 
+  // Installs the cache file's tiles; false when it is missing or unusable (logged).
+  bool load(const std::filesystem::path& file, std::uint64_t key, const nav::TileGrid& grid) {
+    std::string problem;
+    if (std::optional<nav::CacheRead> cached = nav::readCache(file, key, grid, problem)) {
+      if (install(grid, cached->tiles)) {
+        contentHash = cached->contentHash;
+        stats.fromCache = true;
+        return true;
+      }
+      problem = "its tiles were refused";
+    }
+    if (!problem.empty()) {
+      logWarning("navigation: cache file {} is unusable ({}); rebuilding", file.string(), problem);
+    }
+    reset();
+    return false;
+  }
+
+  void reset() {
+    query.reset();
+    mesh.reset();
+    stats = {};
+    contentHash = 0;
+  }
+
   // Nearest polygon within `halfExtents` of `p`.
   dtPolyRef nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const {
     dtPolyRef ref = 0;
@@ -92,6 +117,10 @@ NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {
 NavMesh::~NavMesh() = default;
 
 bool NavMesh::build(const NavBuildInput& input, const std::filesystem::path& cacheDir) {
+  return build(input, NavCacheDirs{cacheDir, {}});
+}
+
+bool NavMesh::build(const NavBuildInput& input, const NavCacheDirs& dirs) {
   const auto started = std::chrono::steady_clock::now();
   clear();
   try {
@@ -103,22 +132,17 @@ bool NavMesh::build(const NavBuildInput& input, const std::filesystem::path& cac
     }
     const std::uint64_t key = nav::inputKey(input);
     const std::filesystem::path file =
-        cacheDir.empty() ? std::filesystem::path() : nav::cacheFilePath(cacheDir, key);
+        dirs.own.empty() ? std::filesystem::path() : nav::cacheFilePath(dirs.own, key);
 
-    if (!file.empty()) {
-      std::string problem;
-      if (std::optional<nav::CacheRead> cached = nav::readCache(file, key, *grid, problem)) {
-        if (impl_->install(*grid, cached->tiles)) {
-          impl_->contentHash = cached->contentHash;
-          impl_->stats.fromCache = true;
-          nav::touchAndPrune(file, kCacheFilesKept);
-        } else {
-          problem = "its tiles were refused";
-        }
-      }
-      if (!problem.empty()) {
-        logWarning("navigation: cache file {} is unusable ({}); rebuilding", file.string(), problem);
-        clear();
+    if (!file.empty() && impl_->load(file, key, *grid)) {
+      nav::touchAndPrune(file, kCacheFilesKept);
+    } else if (!dirs.baked.empty()) {
+      const std::filesystem::path baked = nav::cacheFilePath(dirs.baked, key);
+      std::error_code ec;
+      if (!std::filesystem::exists(baked, ec)) {
+        logInfo("navigation: no baked mesh {} for this scene; building it", baked.string());
+      } else if (impl_->load(baked, key, *grid)) {
+        impl_->stats.fromBaked = true;
       }
     }
 
@@ -146,18 +170,19 @@ bool NavMesh::build(const NavBuildInput& input, const std::filesystem::path& cac
   }
   impl_->stats.buildMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  logInfo("navigation: {} mesh of {} tiles, {} polygons in {:.0f} ms",
-          impl_->stats.fromCache ? "loaded" : "built", impl_->stats.tiles, impl_->stats.polygons,
-          impl_->stats.buildMilliseconds);
+  const NavMeshStats& stats = impl_->stats;
+  if (stats.fromCache) {
+    // Without its few milliseconds: a scene loaded twice logs the same line.
+    logInfo("navigation: loaded {}mesh of {} tiles, {} polygons", stats.fromBaked ? "baked " : "",
+            stats.tiles, stats.polygons);
+  } else {
+    logInfo("navigation: built mesh of {} tiles, {} polygons in {:.0f} ms", stats.tiles,
+            stats.polygons, stats.buildMilliseconds);
+  }
   return true;
 }
 
-void NavMesh::clear() {
-  impl_->query.reset();
-  impl_->mesh.reset();
-  impl_->stats = {};
-  impl_->contentHash = 0;
-}
+void NavMesh::clear() { impl_->reset(); }
 
 bool NavMesh::empty() const { return !impl_->mesh || impl_->stats.polygons == 0; }
 

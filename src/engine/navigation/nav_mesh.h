@@ -15,7 +15,8 @@ class dtNavMesh;
 namespace engine {
 
 struct NavMeshStats {
-  bool fromCache = false;
+  bool fromCache = false;  // read from a cache file, own or baked
+  bool fromBaked = false;  // read from the baked folder
   int tiles = 0;
   int polygons = 0;
   double buildMilliseconds = 0;  // wall time of build(), cache read included
@@ -30,6 +31,12 @@ struct NavRaycastHit {
   Vec3 position{0.0f};  // where the ray left walkable ground, metres
   Vec3 normal{0.0f};    // of the boundary edge it crossed
   float distance = 0;   // from the ray's start, metres
+};
+
+// Where a build looks for finished meshes, in this order, before building.
+struct NavCacheDirs {
+  std::filesystem::path own;    // read, written after each fresh build, least used pruned
+  std::filesystem::path baked;  // read only: meshes made when the game was built
 };
 
 class NavMesh {
@@ -47,6 +54,9 @@ class NavMesh {
   // inputs is there (an empty path disables the cache). A fresh build is written back.
   // False, logged, when the input is unusable or Recast fails: the mesh is then empty.
   bool build(const NavBuildInput& input, const std::filesystem::path& cacheDir = {});
+  // The same with a baked folder searched after the own cache. A baked file is found by
+  // the hash of the inputs, so a changed scene misses it (logged at info) and is built.
+  bool build(const NavBuildInput& input, const NavCacheDirs& dirs);
   void clear();
   bool empty() const;
 

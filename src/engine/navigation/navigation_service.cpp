@@ -14,9 +14,30 @@
 namespace engine {
 namespace {
 
+#ifndef WS_NAVCACHE_DIR
+#define WS_NAVCACHE_DIR ""
+#endif
+
 constexpr float kMaxAgentRadius = 2.0f;  // metres; larger agents steer as this size
 
+std::filesystem::path& bakedDir() {
+  static std::filesystem::path dir = WS_NAVCACHE_DIR;
+  return dir;
+}
+
 }  // namespace
+
+void NavigationService::setBakedCacheDir(std::filesystem::path dir) {
+  bakedDir() = std::move(dir);
+}
+
+const std::filesystem::path& NavigationService::bakedCacheDir() { return bakedDir(); }
+
+NavCacheDirs NavigationService::cacheDirs() const {
+  if (cacheDirs_) return *cacheDirs_;
+  const auto& dataDir = runtime_.options().dataDir;
+  return {dataDir.empty() ? std::filesystem::path() : dataDir / "navcache", bakedDir()};
+}
 
 NavigationService::NavigationService(Runtime& runtime) : runtime_(runtime) {}
 
@@ -47,8 +68,7 @@ bool NavigationService::rebuild() {
     if (input.indices.empty()) {
       mesh_.clear();  // a menu or a scene without walkable ground
     } else {
-      const auto& dataDir = runtime_.options().dataDir;
-      ok = mesh_.build(input, dataDir.empty() ? std::filesystem::path() : dataDir / "navcache");
+      ok = mesh_.build(input, cacheDirs());
     }
   } catch (const std::exception& e) {
     logError("navigation: scene '{}' mesh not built: {}", runtime_.scenes().activeSceneName(),

@@ -1,8 +1,11 @@
 #pragma once
 // Navigation of one runtime: builds the scene's mesh when a scene loads (from NavStatic
-// components and registered geometry sources, cached under the data directory's
-// navcache/), owns the crowd, and moves every NavAgent after the frame's updates.
+// components and registered geometry sources; cached under the data directory's
+// navcache/, and found ready-made in the baked folder when the scene is unchanged), owns
+// the crowd, and moves every NavAgent after the frame's updates.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -26,6 +29,13 @@ class NavigationService : public Service {
   // every agent is placed onto the new mesh. False when the build failed (empty mesh).
   bool rebuild();
 
+  // The folder of meshes baked with the game, read after the data directory's cache.
+  // Process-wide; defaults to the build's bake output (WS_NAVCACHE_DIR), empty: none.
+  static void setBakedCacheDir(std::filesystem::path dir);
+  static const std::filesystem::path& bakedCacheDir();
+  // Replaces this runtime's cache folders for the next builds (the bake writes its own).
+  void setCacheDirs(NavCacheDirs dirs) { cacheDirs_ = std::move(dirs); }
+
   void onFrameStart() override;
   void onSceneUnloading() override;
   void onSceneLoaded() override;
@@ -40,11 +50,13 @@ class NavigationService : public Service {
   void ensureBuilt();
   // A new crowd on the current mesh holding every registered agent.
   void recreateCrowd(int capacity);
+  NavCacheDirs cacheDirs() const;
 
   Runtime& runtime_;
   NavMesh mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<Ref<NavAgent>> agents_;
+  std::optional<NavCacheDirs> cacheDirs_;
   int capacity_ = 128;
   bool built_ = false;
   bool loading_ = false;  // between a scene's unload and its replacement being in place

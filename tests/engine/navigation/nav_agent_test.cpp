@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -237,6 +238,64 @@ TEST(NavAgentCache, ScenesReuseTheirMeshFromTheDataDirectory) {
     EXPECT_EQ(NavMesh::current().contentHash(), firstHash);
   }
   std::filesystem::remove_all(dir);
+}
+
+// Meshes baked with the game serve a scene only while its navigation input is unchanged;
+// anything else is built, never taken from a wrong or damaged file.
+TEST(NavAgentCache, BakedMeshesServeOnlyTheSceneTheyWereMadeFrom) {
+  registerNavigationTypes();
+  const auto baked = std::filesystem::path(::testing::TempDir()) /
+                     ("nav-baked-" + std::to_string(std::random_device{}()));
+  std::uint64_t bakedHash = 0;
+  {
+    Runtime rt;
+    rt.service<NavigationService>().setCacheDirs({baked, {}});
+    ASSERT_TRUE(rt.scenes().loadSceneFromText("Field", kScene, "field.json"));
+    bakedHash = NavMesh::current().contentHash();
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(baked)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+
+  std::string movedRock = kScene;
+  movedRock.replace(movedRock.find("[0, 2, 0]"), 9, "[2, 2, 0]");
+  struct Case {
+    const char* name;
+    std::string scene;
+    bool damage;       // overwrite the baked file's tiles with garbage first
+    bool fromBaked;    // expected
+    const char* logs;  // expected log line
+  };
+  const Case cases[] = {
+      {"unchanged scene", kScene, false, true, "loaded baked mesh"},
+      {"rock moved", movedRock, false, false, "no baked mesh"},
+      {"damaged file", kScene, true, false, "is unusable"},
+  };
+  struct BakedDirFor {  // restores the process-wide folder however the test ends
+    std::filesystem::path previous = NavigationService::bakedCacheDir();
+    explicit BakedDirFor(const std::filesystem::path& dir) {
+      NavigationService::setBakedCacheDir(dir);
+    }
+    ~BakedDirFor() { NavigationService::setBakedCacheDir(previous); }
+  } bakedDirFor(baked);
+  for (const Case& c : cases) {
+    if (c.damage) {
+      std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(200);
+      f.write("garbage!", 8);
+    }
+    const std::size_t mark = log::lineCount();
+    Runtime rt;
+    ASSERT_TRUE(rt.scenes().loadSceneFromText("Field", c.scene, "field.json")) << c.name;
+    const NavMesh& mesh = NavMesh::current();
+    EXPECT_EQ(mesh.stats().fromBaked, c.fromBaked) << c.name;
+    EXPECT_TRUE(log::containsSince(mark, c.logs)) << c.name;
+    EXPECT_FALSE(mesh.empty()) << c.name;
+    EXPECT_EQ(mesh.contentHash() == bakedHash, c.scene == kScene) << c.name;
+    NavAgent& agent = *rt.findByName("Walker")->getComponent<NavAgent>();
+    EXPECT_TRUE(agent.isOnNavMesh()) << c.name;
+  }
+  std::filesystem::remove_all(baked);
 }
 
 }  // namespace

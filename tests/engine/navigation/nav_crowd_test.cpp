@@ -157,6 +157,25 @@ TEST_F(NavCrowdTest, RemovedAgentsIdsGoStale) {
   EXPECT_EQ(crowd_.agentCount(), 1);
 }
 
+// Agents start out of each other's reach, with nothing to steer around, and must begin
+// avoiding once they close in: head-on along one line, they pass without overlapping.
+TEST_F(NavCrowdTest, AgentsMeetingHeadOnStepAroundEachOther) {
+  const Vec3 west(-8, 0, 6), east(8, 0, 6);
+  const NavAgentId a = crowd_.addAgent(west, {});
+  const NavAgentId b = crowd_.addAgent(east, {});
+  ASSERT_TRUE(crowd_.setDestination(a, east));
+  ASSERT_TRUE(crowd_.setDestination(b, west));
+  float closest = glm::distance(west, east);
+  for (int frame = 0; frame < static_cast<int>(10 / kDt); ++frame) {
+    crowd_.update(kDt);
+    closest = std::min(closest, glm::distance(crowd_.position(a), crowd_.position(b)));
+  }
+  // Two radii of 0.5 m; a little overlap is allowed while they slide past.
+  EXPECT_GT(closest, 0.85f);
+  EXPECT_TRUE(near(crowd_.position(a), east, 0.3f));
+  EXPECT_TRUE(near(crowd_.position(b), west, 0.3f));
+}
+
 TEST_F(NavCrowdTest, AFullCrowdRefusesMoreAgents) {
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(crowd_.addAgent({-8.0f + 2.0f * static_cast<float>(i), 0, 8}, {}));
