@@ -4,6 +4,8 @@
 //   build/bench/audio_bench --benchmark_min_time=0.05
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cmath>
 
 #include "app/audio/audio_mixer.h"
@@ -71,6 +73,21 @@ void SynthesiseSoundTable(benchmark::State& state) {
   }
 }
 BENCHMARK(SynthesiseSoundTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the game's first frame waits for instead: the table started in the background.
+// "MB_now" is what the bank holds when the start returns (effects and beds come later).
+void StartSoundTable(benchmark::State& state) {
+  engine::log::setEcho(false);
+  for (auto _ : state) {
+    engine::Runtime runtime;
+    app::ClipBank bank;
+    const auto start = std::chrono::steady_clock::now();
+    bank.startTable(runtime);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.counters["MB_now"] = static_cast<double>(bank.bytes()) / 1e6;
+  }
+}
+BENCHMARK(StartSoundTable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

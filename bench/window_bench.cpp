@@ -1,7 +1,8 @@
 // The windowed game off-screen at 1280x720: frames per second of ForestEnv01 (or, when
 // that scene cannot be loaded, a generated forest of entities), heap allocations per
-// frame, peak resident memory, and the time from a new runtime to its first drawn frame.
-// Run: build/bench/window_bench --benchmark_min_time=2
+// frame, peak resident memory, the time from a new runtime to its first drawn frame by
+// phase, and the scene load's parts.
+// Run: SDL_VIDEODRIVER=offscreen build/bench/window_bench --benchmark_min_time=2
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -9,6 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <new>
 
@@ -17,6 +21,9 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_data.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/value.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
@@ -96,16 +103,26 @@ void buildGeneratedForest(engine::Runtime& rt) {
   buildHud(rt);
 }
 
-// Loads the hunting scene, or builds the generated forest; true for the scene.
-bool loadForest(engine::Runtime& rt) {
-  if (rt.scenes().hasScene(kScene) && rt.scenes().loadSceneNow(kScene)) {
-    for (int i = 0; i < 3; ++i) rt.step(kDt);  // the player rig may place its camera
+bool loadAuthored(engine::Runtime& rt) {
+  return rt.scenes().hasScene(kScene) && rt.scenes().loadSceneNow(kScene);
+}
+
+// After loadAuthored: a few steps so the player rig may place its camera; without the
+// scene, or without a camera in it, the generated forest instead. True for the scene.
+bool settleOrGenerate(engine::Runtime& rt, bool authored) {
+  if (authored) {
+    for (int i = 0; i < 3; ++i) rt.step(kDt);
     if (engine::mainCamera(rt)) return true;
   }
   for (engine::Entity* root : std::vector<engine::Entity*>(rt.rootEntities()))
     rt.destroyImmediate(*root);
   buildGeneratedForest(rt);
   return false;
+}
+
+// Loads the hunting scene, or builds the generated forest; true for the scene.
+bool loadForest(engine::Runtime& rt) {
+  return settleOrGenerate(rt, loadAuthored(rt));
 }
 
 std::unique_ptr<app::GameWindow> openWindow(engine::Runtime& rt) {
@@ -151,27 +168,89 @@ void BM_ForestFrame(benchmark::State& state) {
 BENCHMARK(BM_ForestFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new runtime and window up to the first finished frame of the forest: context,
-// shaders, scene load (or generation), model building and the first draw.
+// shaders, scene load (or generation), model building and the first draw. The counters
+// are each phase's mean share in milliseconds. Argument 1 gives the runtime a data folder
+// whose navigation cache a first, unmeasured, load fills: a game that has run before.
 void BM_StartToFirstFrame(benchmark::State& state) {
   prepareProcess();
+  using Clock = std::chrono::steady_clock;
+  const bool navCache = state.range(0) != 0;
+  engine::RuntimeOptions options;
+  if (navCache) {
+    options.dataDir = std::filesystem::temp_directory_path() / "ws_window_bench_data";
+    engine::Runtime warm(options);
+    loadForest(warm);
+  }
+  double window = 0, scene = 0, steps = 0, first = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    auto rt = std::make_unique<engine::Runtime>();
-    std::unique_ptr<app::GameWindow> window = openWindow(*rt);
-    if (!window) {
+    const auto start = Clock::now();
+    auto rt = std::make_unique<engine::Runtime>(options);
+    std::unique_ptr<app::GameWindow> win = openWindow(*rt);
+    if (!win) {
       state.SkipWithError("no OpenGL context");
       return;
     }
-    const bool authored = loadForest(*rt);
-    frame(*rt, *window);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const auto opened = Clock::now();
+    const bool loadedScene = loadAuthored(*rt);
+    const auto loaded = Clock::now();
+    const bool authored = settleOrGenerate(*rt, loadedScene);
+    const auto stepped = Clock::now();
+    frame(*rt, *win);
+    const auto drawn = Clock::now();
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    window += ms(start, opened);
+    scene += ms(opened, loaded);
+    steps += ms(loaded, stepped);
+    first += ms(stepped, drawn);
+    state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
     state.SetLabel(authored ? kScene : "generated forest");
-    window.reset();
+    win.reset();
     rt.reset();
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["window_ms"] = window / n;       // runtime, GL context, shaders, font
+  state.counters["scene_ms"] = scene / n;         // compile, build, physics, navigation
+  state.counters["steps_ms"] = steps / n;         // three steps
+  state.counters["first_frame_ms"] = first / n;   // model building and upload, the draw
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The scene's share of the start without a window: reading its JSON into values, the
+// compile (parse and checks), and the whole load in a fresh runtime (compile, entities,
+// physics bodies, navigation from a warm cache).
+void BM_SceneLoadParts(benchmark::State& state) {
+  prepareProcess();
+  const auto file = std::filesystem::path(WS_ASSET_DIR) / "scenes" / (std::string(kScene) + ".json");
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::RuntimeOptions options;
+  options.dataDir = std::filesystem::temp_directory_path() / "ws_window_bench_data";
+  struct Templates final : engine::TemplateSource {
+    engine::SceneManager* manager;
+    const engine::SceneData* templateData(std::string_view name) override {
+      return manager->templateData(name);
+    }
+  };
+  engine::Runtime templatesRuntime(options);
+  Templates templates;
+  templates.manager = &templatesRuntime.scenes();
+  const int part = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (part == 0) {
+      benchmark::DoNotOptimize(engine::Value::parse(text));
+    } else if (part == 1) {
+      std::string error;
+      benchmark::DoNotOptimize(engine::compileSceneText(text, kScene, templates, error));
+    } else {
+      engine::Runtime rt(options);
+      rt.scenes().loadSceneNow(kScene);
+    }
+  }
+  state.SetLabel(part == 0 ? "parse" : part == 1 ? "compile" : "load in a new runtime");
+}
+BENCHMARK(BM_SceneLoadParts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -63,10 +63,17 @@ Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) data.clear();
+  // One read of the whole file: a character at a time took milliseconds for a 700 KB font.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> data;
+  if (in) {
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+      data.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    }
+  }
   if (data.empty()) {
     engine::logError("Font: cannot read \"{}\"", path);
     return false;

@@ -49,10 +49,14 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
     const char* current = SDL_GetCurrentVideoDriver();
     bool offscreen = current && std::strcmp(current, "offscreen") == 0;
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Off-screen the picture goes to a framebuffer of its own, so the driver's surface is
+    // a token one: at full size its colour and depth buffers would sit unused.
+    const int windowWidth = offscreen ? 1 : options.width;
+    const int windowHeight = offscreen ? 1 : options.height;
     if (options.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+                         windowWidth, windowHeight, flags);
     if (!window) {
       engine::logWarning("GlContext: cannot open a window with \"{}\": {}", current ? current : "?",
                          SDL_GetError());
@@ -73,6 +77,22 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
     result->offscreen_ = offscreen;
     result->makeCurrent();
     if (offscreen) result->createTarget(options.width, options.height);
+    if (offscreen && !result->fbo_) {
+      // No framebuffer of its own: the picture goes to the driver's surface, so that one
+      // is made again at the size asked for.
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+      result->context_ = result->window_ ? SDL_GL_CreateContext(result->window_) : nullptr;
+      if (!result->context_) {
+        engine::logWarning("GlContext: no {}x{} surface with \"{}\": {}", options.width, options.height,
+                           current ? current : "?", SDL_GetError());
+        result.reset();  // closes the window, if any, and the video subsystem
+        continue;
+      }
+      result->makeCurrent();
+    }
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0) {
       // Offscreen and virtual displays refuse; the frame loop caps its own rate.
       engine::logInfo("GlContext: swap interval not supported ({})", SDL_GetError());
@@ -117,7 +137,7 @@ void GlContext::createTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    // Fall back to the driver's own surface at its fixed size.
+    // Fall back to the driver's own surface.
     engine::logWarning("GlContext: offscreen framebuffer {}x{} incomplete", targetWidth_,
                        targetHeight_);
     releaseTarget();

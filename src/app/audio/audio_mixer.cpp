@@ -71,7 +71,11 @@ void AudioMixer::loadClips(engine::Runtime& runtime) {
 }
 
 void AudioMixer::update(engine::Runtime& runtime) {
-  if (loaded_ != &runtime) loadClips(runtime);
+  if (loaded_ != &runtime) {
+    bank_.startTable(runtime);  // the first frames do not wait for the synthesiser
+    loaded_ = &runtime;
+  }
+  bank_.collect();
   Listener listener;
   if (engine::Camera* camera = engine::mainCamera(runtime)) {
     listener.position = camera->transform().position();

@@ -57,10 +57,13 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // Makes the samples of every clip in the runtime's sound table (update() does this by
-  // itself the first time it sees a runtime).
+  // Makes the samples of every clip in the runtime's sound table and returns when they
+  // are all made.
   void loadClips(engine::Runtime& runtime);
   // Once per frame, after the runtime's step: what sounds now, heard from the main camera.
+  // The first time it sees a runtime it starts making that runtime's clips in the
+  // background (ClipBank::startTable); a voice is heard once its clip is made, from
+  // where the voice has got to by then.
   void update(engine::Runtime& runtime);
   // The same from a voice list, listener and levels given directly.
   void update(std::span<const engine::Voice> voices, const Listener& listener, const MixLevels& levels);

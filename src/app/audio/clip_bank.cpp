@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -18,13 +19,6 @@
 #include "engine/media/clip_library.h"
 
 namespace app {
-
-struct ClipBank::Job {
-  const engine::SoundClip* clip = nullptr;
-  ClipSamples out;
-  bool ok = false;
-  bool fromFile = false;
-};
 
 namespace {
 
@@ -82,26 +76,35 @@ std::vector<std::string> tableNames(const std::filesystem::path& file) {
 
 }  // namespace
 
-ClipBank::ClipBank(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
-
-void ClipBank::make(Job& job, const std::filesystem::path& soundDir) {
-  const engine::SoundClip& clip = *job.clip;
+ClipBank::Job ClipBank::describe(const engine::SoundClip& clip) {
   const engine::Value& entry = clip.data;
+  Job job;
   ClipSamples& out = job.out;
   out.name = clip.name;
   out.length = clip.length;
-  const SynthRecipe* recipe = Synth::recipeFor(clip.name, entry);
+  job.recipe = Synth::recipeFor(clip.name, entry);
+  job.seed = Synth::seedFor(clip.name, entry);
+  const SynthRecipe* recipe = job.recipe;
   const engine::Value* music = entry.find("music");
   out.music = music ? music->asBool() : recipe && recipe->kind == SoundKind::Music;
   const engine::Value* spatial = entry.find("spatial");
   out.spatial = spatial ? spatial->asBool() : !(out.music || (recipe && recipe->kind == SoundKind::Ambience));
-
   if (const engine::Value* file = entry.find("file"); file && file->isString()) {
-    const auto path = pathInside(soundDir, file->asString());
+    job.file = file->asString();
+    job.hasFile = true;
+  }
+  return job;
+}
+
+void ClipBank::make(Job& job, const std::filesystem::path& soundDir) {
+  ClipSamples& out = job.out;
+  const SynthRecipe* recipe = job.recipe;
+  if (job.hasFile) {
+    const auto path = pathInside(soundDir, job.file);
     std::string error;
     if (path.empty()) {
       engine::logWarning("sound clip '{}': \"file\" '{}' must be a relative path inside {}; it is ignored",
-                         clip.name, file->asString(), soundDir.string());
+                         out.name, job.file, soundDir.string());
     } else if (auto pcm = readWav(path, Synth::kEffectRate, error); error.empty()) {
       out.rate = Synth::kEffectRate;
       fitLength(pcm, out);
@@ -109,15 +112,15 @@ void ClipBank::make(Job& job, const std::filesystem::path& soundDir) {
       job.ok = job.fromFile = true;
       return;
     } else {
-      engine::logWarning("sound clip '{}': cannot read {}: {}{}", clip.name, path.string(), error,
+      engine::logWarning("sound clip '{}': cannot read {}: {}{}", out.name, path.string(), error,
                          recipe ? "; it is synthesised instead" : "");
     }
   }
   if (recipe) {
     out.rate = recipe->rate;
-    out.samples = toPcm(Synth::render(*recipe, clip.length, Synth::seedFor(clip.name, entry)), clip.name);
+    out.samples = toPcm(Synth::render(*recipe, out.length, job.seed), out.name);
     job.ok = true;
-  } else if (!(clip.length > 0)) {
+  } else if (!(out.length > 0)) {
     job.ok = true;  // nothing to hear in a clip of no length
   }
 }
@@ -129,7 +132,7 @@ void ClipBank::makeGuarded(Job& job, const std::filesystem::path& soundDir) noex
     make(job, soundDir);
   } catch (const std::exception& e) {
     job.ok = false;
-    engine::logError("sound clip '{}': its samples could not be made: {}", job.clip->name, e.what());
+    engine::logError("sound clip '{}': its samples could not be made: {}", job.out.name, e.what());
   }
 }
 
@@ -138,17 +141,16 @@ const ClipSamples* ClipBank::store(Job& job) {
   if (job.ok) {
     stored = add(std::move(job.out));
   } else {
-    byName_.insert_or_assign(job.clip->name, nullptr);
-    if (std::find(missing_.begin(), missing_.end(), job.clip->name) == missing_.end())
-      missing_.push_back(job.clip->name);
+    byName_.insert_or_assign(job.out.name, nullptr);
+    if (std::find(missing_.begin(), missing_.end(), job.out.name) == missing_.end())
+      missing_.push_back(job.out.name);
   }
   return stored;
 }
 
-void ClipBank::loadTable(engine::Runtime& runtime) {
-  const auto started = std::chrono::steady_clock::now();
+std::vector<ClipBank::Job> ClipBank::tableJobs(engine::Runtime& runtime, std::vector<std::string>& names) {
   assetDir_ = runtime.options().assetDir;
-  const auto names = tableNames(assetDir_ / "clips" / "sounds.json");
+  names = tableNames(assetDir_ / "clips" / "sounds.json");
   auto& library = runtime.service<engine::ClipLibrary>();
   std::vector<Job> jobs;
   for (const std::string& name : names) {
@@ -156,9 +158,27 @@ void ClipBank::loadTable(engine::Runtime& runtime) {
     if (!clip) continue;  // a bad entry; the library said why
     auto it = byName_.find(name);
     if (it != byName_.end() && (!it->second || it->second->length == clip->length)) continue;
-    if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.clip == clip; }))
-      jobs.push_back({clip, {}, false, false});
+    if (pending_.count(name)) continue;  // the background thread has it
+    if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.out.name == name; }))
+      jobs.push_back(describe(*clip));
   }
+  return jobs;
+}
+
+void ClipBank::reportSilent(const std::vector<std::string>& names) const {
+  std::vector<std::string> silent;
+  for (const std::string& name : names)
+    if (auto it = byName_.find(name); it != byName_.end() && !it->second) silent.push_back(name);
+  if (!silent.empty())
+    engine::logWarning("audio: {} sound clip(s) have no samples (no \"synth\" recipe or \"file\") and stay silent: {}",
+                       silent.size(), fmt::join(silent, ", "));
+}
+
+void ClipBank::loadTable(engine::Runtime& runtime) {
+  const auto started = std::chrono::steady_clock::now();
+  finishBackground();
+  std::vector<std::string> names;
+  std::vector<Job> jobs = tableJobs(runtime, names);
 
   // Rendering is pure and per clip, so the clips are shared out among a few threads.
   const auto soundDir = assetDir_ / "sounds";
@@ -177,15 +197,10 @@ void ClipBank::loadTable(engine::Runtime& runtime) {
     fromFiles += job.fromFile;
     store(job);
   }
-  std::vector<std::string> silent;
-  for (const std::string& name : names)
-    if (auto it = byName_.find(name); it != byName_.end() && !it->second) silent.push_back(name);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   engine::logInfo("audio: {} sound clips ready ({} made now, {} from files, {:.1f} MB) in {} ms", size(),
                   jobs.size(), fromFiles, static_cast<double>(bytes()) / 1e6, ms);
-  if (!silent.empty())
-    engine::logWarning("audio: {} sound clip(s) have no samples (no \"synth\" recipe or \"file\") and stay silent: {}",
-                       silent.size(), fmt::join(silent, ", "));
+  reportSilent(names);
 }
 
 const ClipSamples* ClipBank::prepare(const engine::SoundClip& clip) {
@@ -193,7 +208,11 @@ const ClipSamples* ClipBank::prepare(const engine::SoundClip& clip) {
     if (!it->second) return nullptr;
     if (it->second->length == clip.length) return it->second;
   }
-  Job job{&clip, {}, false, false};
+  if (auto it = pending_.find(clip.name); it != pending_.end() && it->second->out.length == clip.length) {
+    hurry(*it->second);
+    return nullptr;
+  }
+  Job job = describe(clip);
   makeGuarded(job, assetDir_ / "sounds");
   const ClipSamples* stored = store(job);
   if (!stored) engine::logWarning("audio: sound clip '{}' has no samples (no \"synth\" recipe or \"file\") and stays silent", clip.name);
@@ -243,6 +262,10 @@ std::vector<std::int16_t> readWav(const std::filesystem::path& file, int rate, s
     error = SDL_GetError();
     return {};
   }
+  // SDL picks its converters on first use without a lock: two threads converting their
+  // first files at once can be told there is no conversion. One at a time, then.
+  static std::mutex convertLock;
+  std::lock_guard lock(convertLock);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1, rate) < 0) {
     error = SDL_GetError();

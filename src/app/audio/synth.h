@@ -1,5 +1,5 @@
 #pragma once
-// The game's own synthesiser: every sound of the sound table is rendered at start-up from
+// The game's own synthesiser: every sound of the sound table is rendered from
 // a recipe — weapons, footsteps, voices, birds and animals, wings, ambience loops and
 // music loops. Rendering is deterministic: a clip's seed comes from its name (or its
 // "seed" key), so a clip sounds the same on every run.

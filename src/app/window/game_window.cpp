@@ -128,9 +128,15 @@ int GameWindow::refreshRate() const {
 
 ViewSize GameWindow::viewSize() const {
   ViewSize v;
-  SDL_GetWindowSize(context_->window(), &v.windowWidth, &v.windowHeight);
   v.pixelWidth = width();
   v.pixelHeight = height();
+  if (offscreen()) {
+    // Off-screen the picture is the window; SDL's own surface is a token one.
+    v.windowWidth = v.pixelWidth;
+    v.windowHeight = v.pixelHeight;
+  } else {
+    SDL_GetWindowSize(context_->window(), &v.windowWidth, &v.windowHeight);
+  }
   return v;
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -131,6 +131,12 @@ V readField(const Value& e, const char* key, V fallback, const std::string& at) 
   return out;
 }
 
+// An entity's component list (made empty when it has none). Mutable: the compile moves
+// field values out of it.
+Value::Array& componentsOf(Value& entity) {
+  return entity["components"].array();
+}
+
 const std::set<std::string, std::less<>> kEntityKeys = {
     "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
     "parent", "components", "template"};
@@ -145,24 +151,29 @@ std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::st
     error = label + ": not valid JSON: " + parseError;
     return nullptr;
   }
-  const Value* list = root->isArray() ? &*root : root->find("entities");
-  if (!list || !list->isArray()) {
+  const Value* found = root->isArray() ? &*root : root->find("entities");
+  if (!found || !found->isArray()) {
     error = label + ": expected a list of entities (or {\"entities\": [...]})";
     return nullptr;
   }
+  // The document is ours: field values are moved out of it into the compiled data.
+  Value* list = const_cast<Value*>(found);
   try {
     auto data = std::make_shared<SceneData>();
     data->label = label;
     std::unordered_map<std::int64_t, EntityShape> shapes;
-    std::map<std::int64_t, const Value*> byId;
+    std::unordered_map<std::int64_t, Value*> byId;
     std::vector<std::int64_t> fileOrder;
+    shapes.reserve(list->size());
+    byId.reserve(list->size());
+    fileOrder.reserve(list->size());
     // Pass 1: ids, entity keys, component types.
     for (std::size_t i = 0; i < list->size(); ++i) {
-      const Value& e = list->asArray()[i];
+      Value& e = list->array()[i];
       const Value* idv = e.find("id");
-      const std::string at0 = label + ": entity #" + std::to_string(i);
-      if (!e.isObject()) fail(at0, "", "expected an object");
-      if (!idv || !idv->isInt()) fail(at0, "id", "every entity needs an integer id");
+      auto at0 = [&] { return label + ": entity #" + std::to_string(i); };
+      if (!e.isObject()) fail(at0(), "", "expected an object");
+      if (!idv || !idv->isInt()) fail(at0(), "id", "every entity needs an integer id");
       const std::int64_t id = idv->asInt();
       const std::string at = where(label, e, id);
       if (byId.count(id)) fail(at, "id", "duplicate id");
@@ -176,7 +187,7 @@ std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::st
         if (!td || td->entities.empty()) fail(at, "template", "unknown template '" + t->asString() + "'");
         for (const auto& c : td->entities.front().components) shape.components.push_back(c.type);
       }
-      for (const Value& c : e.find("components") ? e.find("components")->asArray() : Value::Array{}) {
+      for (const Value& c : componentsOf(e)) {
         const Value* type = c.find("type");
         if (!type || !type->isString()) fail(at, "type", "component without a type");
         const TypeInfo* info = Registry::instance().find(type->asString());
@@ -190,7 +201,7 @@ std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::st
     CheckingResolver checker(shapes);
     std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch;
     for (const std::int64_t id : fileOrder) {
-      const Value& e = *byId[id];
+      Value& e = *byId[id];
       const std::string at = where(label, e, id);
       EntityData ed;
       ed.id = id;
@@ -210,38 +221,47 @@ std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::st
         ed.given = {e.has("name"), e.has("tag"), e.has("layer"), e.has("active"),
                     e.has("position"), e.has("rotation"), e.has("scale")};
       }
-      for (const Value& c : e.find("components") ? e.find("components")->asArray() : Value::Array{}) {
+      for (Value& c : componentsOf(e)) {
         const TypeInfo* info = Registry::instance().find(c.find("type")->asString());
         ComponentData cd{info, {}};
+        cd.fields.reserve(c.size() - 1);
         auto& probe = scratch[info];
         if (!probe) probe = info->create();
-        for (const auto& [key, value] : c.asObject()) {
+        for (auto& [key, value] : c.object()) {
           if (key == "type") continue;
           const FieldInfo* f = info->findField(key);
           if (!f) fail(at, key, "no such field on " + info->name);
           if (f->isStatic) fail(at, key, "class-level fields are not scene data");
           std::string err;
           if (!f->set(probe.get(), value, checker, err)) fail(at, key, err);
-          cd.fields.push_back({f, value});
+          cd.fields.push_back({f, std::move(value)});
         }
         ed.components.push_back(std::move(cd));
       }
       data->entities.push_back(std::move(ed));
     }
-    // Parents before children; reject cycles.
+    // Parents before children; reject cycles. Each sweep in file order takes what it can,
+    // so a file already in order is one sweep.
     std::vector<EntityData> ordered;
-    std::set<std::int64_t> placed;
+    ordered.reserve(data->entities.size());
+    std::unordered_set<std::int64_t> placed;
+    placed.reserve(data->entities.size());
+    std::vector<bool> taken(data->entities.size(), false);
     while (ordered.size() < data->entities.size()) {
       bool progress = false;
-      for (auto& ed : data->entities) {
-        if (placed.count(ed.id) || (ed.parent != -1 && !placed.count(ed.parent))) continue;
+      for (std::size_t i = 0; i < data->entities.size(); ++i) {
+        EntityData& ed = data->entities[i];
+        if (taken[i] || (ed.parent != -1 && !placed.count(ed.parent))) continue;
+        taken[i] = true;
         placed.insert(ed.id);
-        ordered.push_back(ed);
+        ordered.push_back(std::move(ed));
         progress = true;
       }
       if (!progress) {
-        for (auto& ed : data->entities)
-          if (!placed.count(ed.id)) fail(where(label, *byId[ed.id], ed.id), "parent", "parent cycle");
+        for (std::size_t i = 0; i < data->entities.size(); ++i) {
+          const std::int64_t id = data->entities[i].id;
+          if (!taken[i]) fail(where(label, *byId[id], id), "parent", "parent cycle");
+        }
       }
     }
     data->entities = std::move(ordered);

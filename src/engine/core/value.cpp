@@ -1,5 +1,7 @@
 #include "engine/core/value.h"
 
+#include "engine/core/json_reader.h"
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -10,29 +12,6 @@ namespace {
 const std::string kEmptyString;
 const Value::Array kEmptyArray;
 const Value::Object kEmptyObject;
-
-Value fromJson(const nlohmann::json& j) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-    case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-      return Value(static_cast<std::int64_t>(j.get<std::uint64_t>()));
-    case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-    case nlohmann::json::value_t::string: return Value(j.get<std::string>());
-    case nlohmann::json::value_t::array: {
-      Value::Array a;
-      a.reserve(j.size());
-      for (const auto& e : j) a.push_back(fromJson(e));
-      return Value(std::move(a));
-    }
-    case nlohmann::json::value_t::object: {
-      Value::Object o;
-      for (auto it = j.begin(); it != j.end(); ++it) o.emplace(it.key(), fromJson(it.value()));
-      return Value(std::move(o));
-    }
-    default: return Value();
-  }
-}
 
 nlohmann::json toJson(const Value& v) {
   if (v.isBool()) return v.asBool();
@@ -111,12 +90,11 @@ std::size_t Value::size() const {
 std::string Value::dump() const { return toJson(*this).dump(); }
 
 std::optional<Value> Value::parse(std::string_view text, std::string* error) {
-  try {
-    return fromJson(nlohmann::json::parse(text.begin(), text.end()));
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
-  }
+  Value out;
+  std::string why;
+  if (readJson(text, out, why)) return out;
+  if (error) *error = why;
+  return std::nullopt;
 }
 
 bool Value::operator==(const Value& o) const {

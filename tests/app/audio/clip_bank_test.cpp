@@ -64,6 +64,12 @@ class TempAssets : public ::testing::Test {
     std::ofstream(dir / "clips" / "sounds.json") << "{\"clips\": [" << clips << "]}";
   }
   bool logged(std::string_view text) const { return engine::log::containsSince(logStart, text); }
+  // Runtime options that read the assets from `dir`.
+  engine::RuntimeOptions assets() const {
+    engine::RuntimeOptions options;
+    options.assetDir = dir;
+    return options;
+  }
 
   std::filesystem::path dir;
   std::size_t logStart = 0;
@@ -116,9 +122,7 @@ TEST_F(TempAssets, FilesLoadInsideTheSoundFolderAndEveryClipWithoutSamplesIsRepo
                 {"name": "unreadable", "length": 0.3, "file": "missing.wav"},
                 {"name": "mystery", "length": 1.0},
                 {"name": "nothing", "length": 0})");
-  engine::RuntimeOptions options;
-    options.assetDir = dir;
-    engine::Runtime runtime(options);
+  engine::Runtime runtime(assets());
   ClipBank bank;
   bank.loadTable(runtime);
 
@@ -146,9 +150,7 @@ TEST_F(TempAssets, FilesLoadInsideTheSoundFolderAndEveryClipWithoutSamplesIsRepo
 
 TEST_F(TempAssets, ClipsOutsideTheTableArePreparedOnFirstUseAndReportedOnce) {
   writeTable("");
-  engine::RuntimeOptions options;
-    options.assetDir = dir;
-    engine::Runtime runtime(options);
+  engine::Runtime runtime(assets());
   ClipBank bank(dir);
   engine::Value entry = engine::Value::Object{};
   entry["synth"] = "ui_click";
@@ -184,4 +186,58 @@ TEST_F(TempAssets, PathInsideRefusesEveryWayOut) {
                        Case{"up/secret.wav", false}}) {
     EXPECT_EQ(!app::pathInside(base, c.relative).empty(), c.inside) << c.relative;
   }
+}
+
+// Started in the background, the bank settles files and reports every clip without
+// samples at once; synthesised clips, a bed asked for among them, arrive later with
+// the very samples the waiting load makes.
+TEST_F(TempAssets, ABackgroundStartReportsAtOnceAndMakesTheSameSamples) {
+  writeWav(dir / "sounds" / "beep.wav", 22050, 1, 0.5f);
+  writeTable(R"({"name": "beep", "length": 0.5, "file": "beep.wav"},
+                {"name": "click", "length": 0.1, "synth": "ui_click"},
+                {"name": "bed", "length": 1.5, "synth": "ambience_forest"},
+                {"name": "mystery", "length": 1.0})");
+  engine::Runtime runtime(assets());
+  ClipBank waited;
+  waited.loadTable(runtime);
+
+  ClipBank bank;
+  bank.startTable(runtime);
+  EXPECT_EQ(bank.missing(), (std::vector<std::string>{"mystery"}));
+  EXPECT_TRUE(logged("audio: 1 sound clip(s) have no samples (no \"synth\" recipe or \"file\") and stay silent: mystery"));
+  ASSERT_NE(bank.find("beep"), nullptr);  // files are read at the start
+  EXPECT_EQ(bank.find("beep")->samples, waited.find("beep")->samples);
+  EXPECT_TRUE(bank.pending("bed"));
+  const engine::SoundClip* bed = runtime.service<engine::ClipLibrary>().sound("bed");
+  ASSERT_NE(bed, nullptr);
+  EXPECT_EQ(bank.prepare(*bed), nullptr);  // asked for: made next, not here
+  EXPECT_TRUE(bank.pending("bed"));
+
+  bank.finishBackground();
+  for (const char* name : {"click", "bed"}) {
+    EXPECT_FALSE(bank.pending(name)) << name;
+    ASSERT_NE(bank.find(name), nullptr) << name;
+    EXPECT_EQ(bank.find(name)->samples, waited.find(name)->samples) << name;
+    EXPECT_EQ(bank.find(name)->spatial, waited.find(name)->spatial) << name;
+  }
+  EXPECT_EQ(bank.prepare(*bed), bank.find("bed"));
+  EXPECT_EQ(bank.missing(), (std::vector<std::string>{"mystery"}));
+}
+
+// The background thread needs nothing of the runtime that listed the clips: the runtime
+// may go first, and a bank may go while its thread is busy.
+TEST_F(TempAssets, BackgroundClipsOutliveTheirRuntime) {
+  writeTable(R"({"name": "bed", "length": 2.0, "synth": "music_calm"},
+                {"name": "click", "length": 0.1, "synth": "ui_click"})");
+  ClipBank bank, dropped;
+  {
+    engine::Runtime runtime(assets());
+    bank.startTable(runtime);
+    dropped.startTable(runtime);
+    dropped.prepare(*runtime.service<engine::ClipLibrary>().sound("bed"));
+  }
+  bank.finishBackground();
+  ASSERT_NE(bank.find("bed"), nullptr);
+  EXPECT_EQ(bank.find("bed")->samples.size(), samplesOf(2.0f, bank.find("bed")->rate));
+  EXPECT_GT(audiotest::peak(bank.find("bed")->samples), 1000);
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "audio_test_util.h"
 #include "engine/media/audio_service.h"
+#include "engine/core/runtime.h"
 #include "engine/media/clip_library.h"
 
 using app::AudioMixer;
@@ -249,4 +254,33 @@ TEST_F(MixerTest, OneShotsEndAtTheirLengthOverPitchAndLoopsGoOn) {
     }
     play({}, {}, {}, 0.01f);  // let it go
   }
+}
+
+// A voice whose clip the bank still makes in the background is silent, not lost: it is
+// heard as soon as the clip is in.
+TEST(MixerBackground, AVoiceIsHeardOnceItsClipIsMade) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ws_mixer_bed_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "clips");
+  std::ofstream(dir / "clips" / "sounds.json") << R"({"clips": [{"name": "bed", "length": 1.0, "synth": "ambience_forest"}]})";
+  {
+    engine::RuntimeOptions options;
+    options.assetDir = dir;
+    engine::Runtime runtime(options);
+    AudioMixer mixer{app::MixerOptions{.openDevice = false}};
+    mixer.clips().startTable(runtime);
+    engine::Voice v;
+    v.serial = 1;
+    v.clip = runtime.service<engine::ClipLibrary>().sound("bed");
+    v.loop = true;
+    std::vector<std::int16_t> out(2 * kRate / 10);
+    mixer.update(std::span(&v, 1), {}, {});
+    mixer.render(out);
+    EXPECT_EQ(peak(out), 0);
+    EXPECT_TRUE(mixer.clips().pending("bed"));
+    mixer.clips().finishBackground();
+    mixer.update(std::span(&v, 1), {}, {});
+    mixer.render(out);
+    EXPECT_GT(peak(out), 1000);
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Reads JSON text into a Value (Value::parse is the usual way in).
+#include <string>
+#include <string_view>
+
+#include "engine/core/value.h"
+
+namespace engine {
+
+// True with `out` filled; false with `error` saying what and at which line and column.
+bool readJson(std::string_view text, Value& out, std::string& error);
+
+}  // namespace engine
