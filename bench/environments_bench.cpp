@@ -1,9 +1,13 @@
 // Frame rate of each hunting environment at 1280x720, drawn offscreen from the player's
 // start the way the game's window draws the world (scene renderer, shadows, fog, sky), with
 // a bird level running. One benchmark per environment, and one with bullet time playing.
+// Counters: draw calls, instances and triangles of the last frame (both passes), shadow
+// maps rendered per frame, and fragments that passed the depth test per screen pixel.
 // Run: SDL_VIDEODRIVER=offscreen build/bench/environments_bench
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -83,16 +87,39 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
     scene.render(rt, kWidth, kHeight);
   }
   s.context->finish();
+  // Fragments that passed the depth test (the shadow pass's included) over a few frames
+  // before the measured ones, so the query costs the measured frames nothing.
+  constexpr int kCountedFrames = 8;
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  double samples = 0;
+  for (int i = 0; i < kCountedFrames; ++i) {
+    rt.step(1.0 / 60);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    scene.render(rt, kWidth, kHeight);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint passed = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &passed);
+    samples += passed;
+  }
+  glDeleteQueries(1, &query);
+  s.context->finish();
+  int shadowRenders = 0;
   for (auto _ : state) {
     rt.step(1.0 / 60);
     scene.render(rt, kWidth, kHeight);
     s.context->finish();
+    shadowRenders += s.renderer.stats().shadowRenders;
   }
+  const auto frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["shadedPerPixel"] = samples / kCountedFrames / (kWidth * kHeight);
+  state.counters["shadowMapsPerFrame"] = shadowRenders / frames;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
   state.counters["triangles"] = static_cast<double>(s.renderer.stats().triangles);
   state.counters["drawCalls"] = s.renderer.stats().drawCalls;
+  state.counters["instances"] = s.renderer.stats().instances;
   scene.clear();
   library.clear();
 }

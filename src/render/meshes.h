@@ -31,6 +31,10 @@ struct TerrainDesc {
 };
 // Smooth-shaded grid; an invalid description gives an empty mesh (and a logged error).
 MeshData terrain(const TerrainDesc& desc);
+// The same grid cut into square tiles of `tileCells` cells a side (the last row and column
+// of tiles may be narrower), each its own mesh in the same coordinates, so that a view
+// draws only the tiles it sees. Shared edges repeat their vertices exactly: no cracks.
+std::vector<MeshData> terrainTiles(const TerrainDesc& desc, int tileCells);
 // Rolling hills from layered value noise: heights in metres, 0 .. `amplitude`.
 std::vector<float> generateHeights(int resolution, float size, std::uint32_t seed, float amplitude);
 // Height of a height field at (x, z) metres from its corner, bilinear.

@@ -12,6 +12,8 @@ ModelData single(const char* name) {
   return m;
 }
 
+constexpr int kTerrainTileCells = 16;
+
 enum class Palette { Grass, Desert, Snow };
 
 bool parsePalette(std::string_view name, Palette& out) {
@@ -139,9 +141,12 @@ bool build(const MeshSpec& meshSpec, ModelData& out) {
                      p == Palette::Desert ? desertPalette()
                      : p == Palette::Snow ? snowPalette()
                                           : grassPalette()};
-    out = single("terrain");
+    out = {};
+    out.name = "terrain";
     out.castsShadow = false;  // filling the whole shadow map with ground costs more than hills gain
-    out.parts[0].mesh = terrain(desc);
+    // In tiles of 16 cells, so a view draws the third of the ground in front of it, not all.
+    for (MeshData& tile : terrainTiles(desc, kTerrainTileCells))
+      out.addPart("tile").mesh = std::move(tile);
   } else {
     return false;
   }

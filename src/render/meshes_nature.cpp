@@ -12,8 +12,12 @@ engine::Vec3 onCircle(float radius, float angle, float y = 0.0f) {
 }
 
 // Trees and cacti are built twice from the same shape choices: full detail, and the far
-// mesh of a few dozen triangles that replaces it beyond kFarTrees metres.
-constexpr float kFarTrees = 110.0f;
+// mesh of a few dozen triangles that replaces it beyond kFarTrees metres (where a crown is
+// a few dozen pixels across and the fog has begun to flatten it). A conifer's far mesh only
+// has fewer sides to each tier, which shows less than a broadleaf's coarser crown, so it
+// takes over nearer.
+constexpr float kFarTrees = 75.0f;
+constexpr float kFarConifers = 55.0f;
 
 void broadleafShape(MeshBuilder& b, ShapeRandom r, bool far) {
   float height = r.range(3.2f, 4.6f);
@@ -124,7 +128,7 @@ ModelData conifer(std::uint32_t seed, bool snowy) {
   coniferShape(near, ShapeRandom(seed + 29), snowy, false);
   MeshBuilder far(model.far, seed + 23);
   coniferShape(far, ShapeRandom(seed + 29), snowy, true);
-  model.farDistance = kFarTrees;
+  model.farDistance = kFarConifers;
   return model;
 }
 
@@ -184,7 +188,7 @@ ModelData grassTuft(std::uint32_t seed) {
   model.name = "grass_tuft";
   model.castsShadow = false;
   // Past this a tuft is a few pixels against grass-coloured ground.
-  model.cullDistance = 60.0f;
+  model.cullDistance = 45.0f;
   MeshBuilder b(model.addPart("body").mesh, seed + 67);
   ShapeRandom& r = b.random();
   int blades = 7 + static_cast<int>(r.next() % 5);

@@ -122,4 +122,38 @@ MeshData terrain(const TerrainDesc& d) {
   return out;
 }
 
+std::vector<MeshData> terrainTiles(const TerrainDesc& d, int tileCells) {
+  std::vector<MeshData> tiles;
+  const MeshData whole = terrain(d);
+  if (whole.vertices.empty() || tileCells < 1) return tiles;
+  const int cells = d.resolution - 1;
+  const int perSide = (cells + tileCells - 1) / tileCells;
+  tiles.reserve(static_cast<std::size_t>(perSide * perSide));
+  for (int tz = 0; tz < perSide; ++tz) {
+    for (int tx = 0; tx < perSide; ++tx) {
+      const int x0 = tx * tileCells, z0 = tz * tileCells;
+      const int x1 = std::min(x0 + tileCells, cells), z1 = std::min(z0 + tileCells, cells);
+      const int w = x1 - x0 + 1;
+      MeshData& tile = tiles.emplace_back();
+      tile.vertices.reserve(static_cast<std::size_t>(w * (z1 - z0 + 1)));
+      for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x)
+          tile.vertices.push_back(whole.vertices[static_cast<std::size_t>(z * d.resolution + x)]);
+      }
+      // The cells' triangles in the whole grid's order and winding, re-based on the tile.
+      for (int z = z0; z < z1; ++z) {
+        for (int x = x0; x < x1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(z * cells + x) * 6;
+          for (std::size_t k = 0; k < 6; ++k) {
+            const auto global = static_cast<int>(whole.indices[cell + k]);
+            const int gx = global % d.resolution, gz = global / d.resolution;
+            tile.indices.push_back(static_cast<std::uint32_t>((gz - z0) * w + (gx - x0)));
+          }
+        }
+      }
+    }
+  }
+  return tiles;
+}
+
 }  // namespace render::meshes

@@ -18,6 +18,12 @@ constexpr std::uint8_t kNoShadow = 4;
 constexpr std::uint8_t kInView = 1;
 constexpr std::uint8_t kInShadow = 2;
 
+// The shadow map is rendered again after this many frames, or sooner when the camera has
+// moved this far or turned by more than about ten degrees since it was.
+constexpr std::int64_t kShadowRefreshFrames = 2;
+constexpr float kShadowMoveMetres = 1.0f;
+constexpr float kShadowTurnCosine = 0.985f;
+
 // The six clip planes of a view-projection matrix (inside where dot(plane, p) >= 0).
 void extractPlanes(const engine::Mat4& m, engine::Vec4 (&planes)[6]) {
   engine::Vec4 rows[4];
@@ -71,9 +77,8 @@ bool Renderer::buildLit(LitProgram& program, const char* name, bool textured) {
                s.location("uSkyAmbient"),     s.location("uGroundAmbient"),
                s.location("uFogColor"),       s.location("uFog"),
                s.location("uCameraPosition"), s.location("uUnlit"),
-               s.location("uShadows"),        s.location("uShadowTexel"),
-               s.location("uShadowBias"),     s.location("uTexture"),
-               s.location("uShadowMap")};
+               s.location("uShadows"),        s.location("uShadowBias"),
+               s.location("uTexture"),        s.location("uShadowMap")};
   return true;
 }
 
@@ -91,7 +96,6 @@ void Renderer::useLit(const LitProgram& program) {
   Shader::set(u.fog, engine::Vec2(e.fogStart, pass_.fog ? e.fogDensity : 0.0f));
   Shader::set(u.cameraPosition, camera_.position);
   Shader::set(u.shadows, shadowsThisPass_ ? 1 : 0);
-  Shader::set(u.shadowTexel, shadowMap_.texel());
   Shader::set(u.shadowBias, shadowMap_.depthPerMetre() * 0.04f);
   Shader::set(u.texture, 0);
   Shader::set(u.shadowMap, 1);
@@ -101,6 +105,7 @@ void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor)
   width_ = width;
   height_ = height;
   stats_ = {};
+  ++frame_;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -122,10 +127,25 @@ void Renderer::beginPass(const Camera& camera, const Environment& environment,
   extractPlanes(viewProjection_, viewPlanes_);
   shadowsThisPass_ =
       environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
-  if (shadowsThisPass_ && options.shadows == ShadowMode::Render) {
+  shadowRefresh_ = shadowsThisPass_ && options.shadows == ShadowMode::Render &&
+                   shadowStale(camera, environment);
+  if (shadowRefresh_) {
     shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
     extractPlanes(shadowMap_.viewProjection(), shadowPlanes_);
+    shadowValid_ = true;
+    shadowFrame_ = frame_;
+    shadowEye_ = camera.position;
+    shadowLook_ = camera.forward();
+    shadowSun_ = environment.sunDirection;
+    shadowDistance_ = environment.shadowDistance;
   }
+}
+
+bool Renderer::shadowStale(const Camera& camera, const Environment& environment) const {
+  return !shadowValid_ || frame_ - shadowFrame_ >= kShadowRefreshFrames ||
+         glm::distance(camera.position, shadowEye_) > kShadowMoveMetres ||
+         glm::dot(camera.forward(), shadowLook_) < kShadowTurnCosine ||
+         environment.sunDirection != shadowSun_ || environment.shadowDistance != shadowDistance_;
 }
 
 void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Mat4& model) {
@@ -140,8 +160,7 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Ma
   std::uint8_t visibility = !cutAway && sphereInside(viewPlanes_, center, radius) ? kInView : 0;
   if (!visibility) ++stats_.culled;
   bool casts = material.castsShadow && !material.unlit;
-  if (casts && shadowsThisPass_ && pass_.shadows == ShadowMode::Render &&
-      sphereInside(shadowPlanes_, center, radius)) {
+  if (casts && shadowRefresh_ && sphereInside(shadowPlanes_, center, radius)) {
     visibility |= kInShadow;
   }
   if (!visibility) return;
@@ -221,6 +240,7 @@ void Renderer::buildRuns() {
 
 void Renderer::renderShadows() {
   shadowMap_.beginRender();
+  ++stats_.shadowRenders;
   depth_.use();
   Shader::set(depthViewProjection_, shadowMap_.viewProjection());
   glEnable(GL_DEPTH_TEST);
@@ -292,7 +312,7 @@ void Renderer::endPass() {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   buildRuns();
-  if (shadowsThisPass_ && pass_.shadows == ShadowMode::Render) renderShadows();
+  if (shadowRefresh_) renderShadows();
   renderOpaque();
   float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
   if (pass_.drawSky) {

@@ -3,7 +3,9 @@
 // then the weapon from its own camera after a depth clear). A pass collects draw
 // requests, culls them against the view and the sun's shadow square, sorts them by
 // flags, texture and mesh, and draws each run with one instanced call. Every list and
-// buffer is kept between frames, so a steady scene allocates nothing per frame.
+// buffer is kept between frames, so a steady scene allocates nothing per frame. The sun's
+// shadow map is rendered every other frame (and at once when the view jumps or turns):
+// it is the dearest pass for the software rasteriser, and a frame-old map looks the same.
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct RenderStats {
   int instances = 0;
   int culled = 0;  // requests outside the view (they may still cast shadows)
   std::size_t triangles = 0;
+  int shadowRenders = 0;  // shadow maps rendered (the others reuse the last one)
 };
 
 struct RendererOptions {
@@ -91,13 +94,16 @@ class Renderer {
     int count;
   };
 
+  // True when the shadow map must be rendered again for this view: it is old, never
+  // drawn, or the camera, sun or covered distance moved on since it was.
+  bool shadowStale(const Camera& camera, const Environment& environment) const;
   void buildRuns();
   void renderShadows();
   void renderOpaque();
 
   struct LitUniforms {
     int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
-        fog, cameraPosition, unlit, shadows, shadowTexel, shadowBias, texture, shadowMap;
+        fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap;
   };
   // The lit shader in two builds: plain colour (keeps the early depth test), and textured
   // with alpha cut-outs.
@@ -128,6 +134,15 @@ class Renderer {
   PassOptions pass_;
   bool inPass_ = false;
   bool shadowsThisPass_ = false;
+  bool shadowRefresh_ = false;  // this pass renders the shadow map
+  // What the shadow map was last rendered for.
+  bool shadowValid_ = false;
+  std::int64_t frame_ = 0;
+  std::int64_t shadowFrame_ = 0;
+  engine::Vec3 shadowEye_{0.0f};
+  engine::Vec3 shadowLook_{0.0f};
+  engine::Vec3 shadowSun_{0.0f};
+  float shadowDistance_ = 0.0f;
   engine::Vec4 viewPlanes_[6];
   engine::Vec4 shadowPlanes_[6];
   engine::Mat4 viewProjection_{1.0f};

@@ -132,15 +132,17 @@ void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
   scannedEntityCount_ = runtime.entityCount();
   scannedFrame_ = frame;
   sun_.reset();
-  for (engine::Light* light : runtime.findAll<engine::Light>()) {
+  runtime.findAll(engine::typeOf<engine::Light>(), found_);
+  for (engine::Component* c : found_) {
+    auto* light = static_cast<engine::Light*>(c);
     if (light->enabled() && light->type == engine::LightType::Directional) {
       sun_ = light;
       break;
     }
   }
   emitters_.clear();
-  for (engine::ParticleEmitter* e : runtime.findAll<engine::ParticleEmitter>())
-    emitters_.emplace_back(e);
+  runtime.findAll(engine::typeOf<engine::ParticleEmitter>(), found_);
+  for (engine::Component* c : found_) emitters_.emplace_back(static_cast<engine::ParticleEmitter*>(c));
 }
 
 void SceneRenderer::drawParticles() {

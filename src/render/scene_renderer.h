@@ -94,6 +94,7 @@ class SceneRenderer {
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;
   std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
+  std::vector<engine::Component*> found_;  // kept between scans so a scan allocates nothing
   std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);
   std::int64_t scannedFrame_ = -1000;
   BulletTimeCamera bulletTime_;

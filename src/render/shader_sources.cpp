@@ -4,6 +4,10 @@ namespace render::shaders {
 
 // Attribute locations 0-3 are the vertex (position, normal, colour, uv); 4-7 the
 // instance's model matrix and 8 its colour, matching Mesh::bindInstances.
+// Everything that is linear across a triangle is worked out per vertex: the software
+// rasteriser runs every line of the fragment shader for every covered pixel (branches skip
+// nothing), so the fragment keeps only the shadow lookup and the final blend. The sun term
+// and the normal's height are passed before the facing is known; a back face flips them.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,52 +17,42 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uToSun;
+uniform vec2 uFog;          // start (m), density (1/m)
+uniform vec3 uCameraPosition;
 out vec4 vColor;
 out vec2 vUv;
-out vec4 vLight;
+out vec3 vLight;            // shadow map coordinates in [0, 1]
+out vec3 vShade;            // dot(normal, sun), normal.y, fog amount
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(aModel) * aNormal;
+  vec3 n = normalize(mat3(aModel) * aNormal);
   vColor = aColor * aTint;
   vUv = aUv;
-  vLight = uLightViewProjection * world;
+  // The sun's projection is orthographic: w is 1.
+  vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+  float d = max(distance(world.xyz, uCameraPosition) - uFog.x, 0.0);
+  vShade = vec3(dot(n, uToSun), n.y, 1.0 - exp(-d * uFog.y));
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
 //VARIANT
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec4 vLight;
-uniform vec3 uToSun;
+in vec3 vLight;
+in vec3 vShade;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFog;          // start (m), density (1/m)
-uniform vec3 uCameraPosition;
 uniform int uUnlit;
 uniform int uShadows;
-uniform float uShadowTexel;
 uniform float uShadowBias;   // depth units
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
-
-float sunVisibility(vec3 n, float ndl) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Slope-scaled bias: grazing surfaces need more to avoid acne.
-  float bias = uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
-  // One filtered lookup: the map's linear compare already blends the four nearest texels.
-  return texture(uShadowMap, vec3(p.xy, p.z - bias));
-}
 
 void main() {
   vec4 albedo = vColor;
@@ -72,16 +66,18 @@ void main() {
     fragColor = vec4(albedo.rgb, 1.0);
     return;
   }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, uToSun), 0.0);
+  float facing = gl_FrontFacing ? 1.0 : -1.0;
+  float ndl = max(vShade.x * facing, 0.0);
   float sun = ndl;
-  if (uShadows != 0 && ndl > 0.0) sun *= sunVisibility(n, ndl);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  if (uShadows != 0) {
+    // Slope-scaled bias: grazing surfaces need more to avoid acne. Outside the map the
+    // border (depth 1) leaves the sun in; one filtered lookup blends four texels.
+    float bias = uShadowBias * (4.0 - 3.0 * ndl);
+    sun *= texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
+  }
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, vShade.y * facing * 0.5 + 0.5);
   vec3 color = albedo.rgb * (ambient + uSunColor * sun);
-  float d = max(distance(vWorld, uCameraPosition) - uFog.x, 0.0);
-  float fog = 1.0 - exp(-d * uFog.y);
-  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+  fragColor = vec4(mix(color, uFogColor, vShade.z), 1.0);
 }
 )";
 

@@ -17,6 +17,13 @@ ShadowMap::~ShadowMap() {
 void ShadowMap::create(int size) {
   size_ = size;
   depth_.create(size, size, TextureFormat::Depth24);
+  // Beyond the square the border's depth 1 compares as lit, so lookups need no range test.
+  const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glBindTexture(GL_TEXTURE_2D, depth_.id());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glBindTexture(GL_TEXTURE_2D, 0);
   // Leave whatever framebuffer was bound (an offscreen context's target) bound after.
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -2,6 +2,8 @@
 // parts move the way their pose values say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "render/meshes.h"
 
@@ -180,6 +182,43 @@ TEST(TerrainTest, GridFollowsTheHeightsAndFacesUp) {
   }
   EXPECT_FLOAT_EQ(meshes::sampleHeight(heights, 3, 10.0f, 2.5f, 2.5f), 2.0f);
   EXPECT_FLOAT_EQ(meshes::sampleHeight(heights, 3, 10.0f, 99.0f, 99.0f), 8.0f);  // clamped
+}
+
+TEST(TerrainTest, TilesHoldExactlyTheWholeGridsTriangles) {
+  struct Case {
+    int resolution;
+    int tileCells;
+    std::size_t tiles;
+  };
+  // Even and uneven cuts, a single tile, and tiles of one cell.
+  const Case cases[] = {{33, 16, 4}, {34, 16, 9}, {9, 16, 1}, {4, 1, 9}};
+  for (const Case& c : cases) {
+    const std::vector<float> heights = meshes::generateHeights(c.resolution, 40.0f, 3, 5.0f);
+    const meshes::TerrainDesc desc{heights, c.resolution, 40.0f, meshes::grassPalette()};
+    const MeshData whole = meshes::terrain(desc);
+    const std::vector<MeshData> tiles = meshes::terrainTiles(desc, c.tileCells);
+    ASSERT_EQ(tiles.size(), c.tiles) << c.resolution << "/" << c.tileCells;
+    // Every triangle once, with the same corners (positions, normals, colours) and winding.
+    auto key = [](const MeshData& m, std::size_t i) {
+      std::vector<float> k;
+      for (std::size_t j = 0; j < 3; ++j) {
+        const Vertex& v = m.vertices[m.indices[i + j]];
+        k.insert(k.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                           v.normal.z, static_cast<float>(v.color[1])});
+      }
+      return k;
+    };
+    std::vector<std::vector<float>> expected, got;
+    for (std::size_t i = 0; i < whole.indices.size(); i += 3) expected.push_back(key(whole, i));
+    for (const MeshData& t : tiles) {
+      for (std::uint32_t i : t.indices) ASSERT_LT(i, t.vertices.size());
+      for (std::size_t i = 0; i < t.indices.size(); i += 3) got.push_back(key(t, i));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.resolution << "/" << c.tileCells;
+  }
+  EXPECT_TRUE(meshes::terrainTiles({{}, 3, 10.0f, meshes::grassPalette()}, 16).empty());
 }
 
 TEST(TerrainTest, HeightsThatDoNotFillTheGridGiveNothing) {

@@ -168,6 +168,50 @@ TEST_F(OffscreenRenderTest, WeaponPassDrawsOverTheWorldAfterItsDepthClear) {
   EXPECT_GT(img.pixel(5, 5)[2], 200);  // the wall fills the rest
 }
 
+TEST_F(OffscreenRenderTest, ShadowMapIsRenderedEveryOtherFrameOrAtOnceWhenTheViewJumps) {
+  const Model* tree = library_->get({"tree_broadleaf", "", 1});
+  const Model* ground = library_->get({"plane", "", 0});
+  ASSERT_TRUE(tree && ground);
+  const Environment grass = environmentPreset(EnvironmentPreset::GrassForest);
+  Environment lowSun = grass;
+  lowSun.sunDirection = engine::normalize(engine::Vec3(-0.8f, -0.4f, 0.45f));
+  struct Step {
+    const char* what;
+    engine::Vec3 position;
+    float yaw;
+    const Environment* environment;
+    int renders;
+  };
+  const engine::Vec3 start{500, 2, 500};  // far from any earlier test's view
+  const Step steps[] = {
+      {"a new view", start, 0, &grass, 1},
+      {"the same view a frame later", start, 0, &grass, 0},
+      {"two frames after the last map", start, 0, &grass, 1},
+      {"a small step", start + engine::Vec3(0.3f, 0, 0), 0, &grass, 0},
+      {"a jump of two metres", start + engine::Vec3(2.3f, 0, 0), 0, &grass, 1},
+      {"a turn of thirty degrees", start + engine::Vec3(2.3f, 0, 0), 30, &grass, 1},
+      {"a moved sun", start + engine::Vec3(2.3f, 0, 0), 30, &lowSun, 1},
+  };
+  Image previous;
+  for (const Step& step : steps) {
+    Camera camera;
+    camera.position = step.position;
+    camera.rotation = engine::euler(20, step.yaw, 0);
+    renderer_->beginFrame(kWidth, kHeight);
+    renderer_->beginPass(camera, *step.environment, {.drawSky = false});
+    renderer_->draw(*ground, Material{}, at(start + engine::Vec3(0, -2, 8), 3.0f));
+    renderer_->draw(*tree, Material{}, at(start + engine::Vec3(0, -2, 8)));
+    renderer_->endPass();
+    EXPECT_EQ(renderer_->stats().shadowRenders, step.renders) << step.what;
+    Image frame = grab();
+    // The map kept from the frame before shades the unchanged view exactly as a fresh one.
+    if (step.renders == 0 && step.position == steps[0].position) {
+      EXPECT_EQ(frame.rgba, previous.rgba) << step.what;
+    }
+    previous = std::move(frame);
+  }
+}
+
 TEST_F(OffscreenRenderTest, FillAmountsCoverTheRightShare) {
   renderer_->beginFrame(kWidth, kHeight, {0, 0, 0});
   ui_->begin(kWidth, kHeight);
