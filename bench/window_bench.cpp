@@ -107,10 +107,10 @@ bool loadAuthored(engine::Runtime& rt) {
   return rt.scenes().hasScene(kScene) && rt.scenes().loadSceneNow(kScene);
 }
 
-// After loadAuthored: a few steps so the player rig may place its camera; without the
-// scene, or without a camera in it, the generated forest instead. True for the scene.
-bool settleOrGenerate(engine::Runtime& rt, bool authored) {
-  if (authored) {
+// Loads the hunting scene and lets the player rig place its camera, or builds the
+// generated forest; true for the scene.
+bool loadForest(engine::Runtime& rt) {
+  if (loadAuthored(rt)) {
     for (int i = 0; i < 3; ++i) rt.step(kDt);
     if (engine::mainCamera(rt)) return true;
   }
@@ -118,11 +118,6 @@ bool settleOrGenerate(engine::Runtime& rt, bool authored) {
     rt.destroyImmediate(*root);
   buildGeneratedForest(rt);
   return false;
-}
-
-// Loads the hunting scene, or builds the generated forest; true for the scene.
-bool loadForest(engine::Runtime& rt) {
-  return settleOrGenerate(rt, loadAuthored(rt));
 }
 
 std::unique_ptr<app::GameWindow> openWindow(engine::Runtime& rt) {
@@ -167,10 +162,11 @@ void BM_ForestFrame(benchmark::State& state) {
 // Real time: llvmpipe draws on worker threads, so the main thread's CPU time says little.
 BENCHMARK(BM_ForestFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A new runtime and window up to the first finished frame of the forest: context,
-// shaders, scene load (or generation), model building and the first draw. The counters
-// are each phase's mean share in milliseconds. Argument 1 gives the runtime a data folder
-// whose navigation cache a first, unmeasured, load fills: a game that has run before.
+// A new runtime and window up to the first finished frame of the forest, the way the game
+// starts: context, shaders and font, the scene load, then one frame — the first step, whose
+// render hook draws, and the picture shown. The counters are each phase's mean share in
+// milliseconds. Argument 1 gives the runtime a data folder whose navigation cache a first,
+// unmeasured, load fills: a game that has run before.
 void BM_StartToFirstFrame(benchmark::State& state) {
   prepareProcess();
   using Clock = std::chrono::steady_clock;
@@ -181,7 +177,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     engine::Runtime warm(options);
     loadForest(warm);
   }
-  double window = 0, scene = 0, steps = 0, first = 0;
+  double window = 0, scene = 0, first = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto rt = std::make_unique<engine::Runtime>(options);
@@ -193,27 +189,27 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const auto opened = Clock::now();
     const bool loadedScene = loadAuthored(*rt);
     const auto loaded = Clock::now();
-    const bool authored = settleOrGenerate(*rt, loadedScene);
-    const auto stepped = Clock::now();
     frame(*rt, *win);
     const auto drawn = Clock::now();
+    if (!loadedScene || win->framesDrawn() < 1) {
+      state.SkipWithError("ForestEnv01 was not loaded and drawn");
+      return;
+    }
     auto ms = [](Clock::time_point a, Clock::time_point b) {
       return std::chrono::duration<double, std::milli>(b - a).count();
     };
     window += ms(start, opened);
     scene += ms(opened, loaded);
-    steps += ms(loaded, stepped);
-    first += ms(stepped, drawn);
+    first += ms(loaded, drawn);
     state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
-    state.SetLabel(authored ? kScene : "generated forest");
+    state.SetLabel(kScene);
     win.reset();
     rt.reset();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["window_ms"] = window / n;       // runtime, GL context, shaders, font
   state.counters["scene_ms"] = scene / n;         // compile, build, physics, navigation
-  state.counters["steps_ms"] = steps / n;         // three steps
-  state.counters["first_frame_ms"] = first / n;   // model building and upload, the draw
+  state.counters["first_frame_ms"] = first / n;   // first step, model building and upload, the draw
 }
 BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -429,6 +429,12 @@ Entity& Runtime::clone(const Entity& original, const Vec3& position, const Quat&
 
 std::vector<Component*> Runtime::findAll(const TypeInfo& type) const {
   std::vector<Component*> out;
+  findAll(type, out);
+  return out;
+}
+
+void Runtime::findAll(const TypeInfo& type, std::vector<Component*>& out) const {
+  out.clear();
   auto gather = [&](auto& self, const TypeInfo& t) -> void {
     if (t.index < byType_.size())
       for (Component* c : byType_[t.index])
@@ -438,7 +444,6 @@ std::vector<Component*> Runtime::findAll(const TypeInfo& type) const {
   gather(gather, type);
   std::sort(out.begin(), out.end(),
             [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
-  return out;
 }
 
 Component* Runtime::findFirst(const TypeInfo& type) const {

@@ -69,6 +69,8 @@ class Runtime {
   // --- queries (inactive entities are skipped) ---
   Component* findFirst(const TypeInfo& type) const;
   std::vector<Component*> findAll(const TypeInfo& type) const;
+  // Same, into `out` (cleared first), so a caller that keeps the vector allocates nothing.
+  void findAll(const TypeInfo& type, std::vector<Component*>& out) const;
   template <typename T>
   T* findFirst() const {
     return static_cast<T*>(findFirst(typeOf<T>()));
