@@ -1,7 +1,8 @@
 // Physics costs in a hunting-level-sized scene: a 129 × 129 height-field terrain with
 // 200 trees (capsule trunks and box stumps) and 50 dynamic bodies resting on it.
 // Targets: 1,000 rays within 2 ms; one fixed step with 50 awake bodies within 0.5 ms;
-// a character's move on the terrain within 20 µs walking and 2 µs standing still.
+// a character's move on the terrain within 20 µs walking and 2 µs standing still; a step
+// with 14 kinematic capsules walking inside a trigger within 20 µs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -165,6 +166,37 @@ BENCHMARK(BM_CharacterMove)->Arg(0)->Arg(1)->ArgName("walking")->Unit(benchmark:
 
 // The same scene built from components: one frame holding one fixed step, so the cost of
 // syncing 251 colliders and writing 50 bodies back is included.
+// The escape-point case of an animal level: a herd of kinematic capsules walking about
+// inside one trigger box, each pair only ever asking whether it overlaps.
+void BM_StepHerdInsideTrigger(benchmark::State& state) {
+  PhysicsWorld world;
+  BodyDesc zone;
+  zone.shape = BoxShape{{4, 2, 4}};
+  zone.position = {0, 2, 0};
+  zone.isTrigger = true;
+  world.createBody(zone);
+  std::vector<BodyId> herd;
+  for (int i = 0; i < 14; ++i) {
+    BodyDesc animal;
+    animal.shape = CapsuleShape{0.4f, 1.6f};
+    animal.type = BodyType::Kinematic;
+    animal.position = {-3.0f + 0.45f * static_cast<float>(i), 1.0f, 0.0f};
+    herd.push_back(world.createBody(animal));
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    const float phase = 0.05f * static_cast<float>(++frame);
+    for (std::size_t i = 0; i < herd.size(); ++i) {
+      const float x = -3.0f + 0.45f * static_cast<float>(i);
+      world.setPose(herd[i], {x, 1.0f, 2.0f * std::sin(phase + static_cast<float>(i))},
+                    Quat(1, 0, 0, 0));
+    }
+    world.step(kStep);
+    benchmark::DoNotOptimize(world.events().size());
+  }
+}
+BENCHMARK(BM_StepHerdInsideTrigger)->Unit(benchmark::kMicrosecond);
+
 void BM_RuntimeFrameWithPhysics(benchmark::State& state) {
   RuntimeOptions options;
   options.fixedDeltaTime = kStep;

@@ -1,4 +1,5 @@
-// Turns Bullet's contact manifolds into begin and end events, once per touching pair.
+// Turns Bullet's contact manifolds and the dispatcher's trigger probes into begin and end
+// events, once per touching pair.
 #include <algorithm>
 
 #include "engine/physics/bullet_convert.h"
@@ -77,12 +78,33 @@ void PhysicsWorld::Impl::collectEvents() {
     t.a = static_cast<std::uint32_t>(m->getBody0()->getUserIndex());
     t.b = static_cast<std::uint32_t>(m->getBody1()->getUserIndex());
     t.key = physics_detail::pairKey(t.a, t.b);
-    const auto last = std::lower_bound(lastTouches.begin(), lastTouches.end(), t.key, keyLess);
-    const bool wasTouching = last != lastTouches.end() && last->key == t.key;
-    if (!wasTouching && cp.getDistance() > enterGap(*a, *b)) continue;
+    if (!lastTouch(t.key) && cp.getDistance() > enterGap(*a, *b)) continue;
     t.trigger = a->trigger || b->trigger;
     t.point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
     t.normal = cp.m_normalWorldOnB;
+    t.relativeVelocity = velocityAt(*a, t.point) - velocityAt(*b, t.point);
+    touches.push_back(t);
+  }
+  // Trigger pairs measured without a manifold follow the same rule: they begin touching
+  // when they overlap and stop once further apart than Bullet would keep contact points.
+  for (const physics_detail::TriggerProbe& probe : dispatcher.probes) {
+    const Body* a = bodyAt(probe.a);
+    const Body* b = bodyAt(probe.b);
+    if (!a || !b || (a->type == BodyType::Static && b->type == BodyType::Static)) continue;
+    const std::uint64_t key = physics_detail::pairKey(probe.a, probe.b);
+    const Touch* last = lastTouch(key);
+    if (!probe.measured) {
+      if (last) touches.push_back(*last);
+      continue;
+    }
+    if (probe.gap > (last ? probe.breakGap : btScalar(0))) continue;
+    Touch t;
+    t.a = probe.a;
+    t.b = probe.b;
+    t.key = key;
+    t.trigger = true;
+    t.point = probe.point;
+    t.normal = probe.normal;
     t.relativeVelocity = velocityAt(*a, t.point) - velocityAt(*b, t.point);
     touches.push_back(t);
   }
@@ -121,6 +143,15 @@ void PhysicsWorld::Impl::collectEvents() {
     }
   }
   std::swap(touches, lastTouches);
+}
+
+const Touch* PhysicsWorld::Impl::lastTouch(std::uint64_t key) const {
+  const auto last = std::lower_bound(lastTouches.begin(), lastTouches.end(), key, keyLess);
+  return last != lastTouches.end() && last->key == key ? &*last : nullptr;
+}
+
+Body* PhysicsWorld::Impl::bodyAt(std::uint32_t index) const {
+  return index > 0 && index < slots.size() ? slots[index].body.get() : nullptr;
 }
 
 void PhysicsWorld::Impl::forgetPairs(std::uint32_t index) {

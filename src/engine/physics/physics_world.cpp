@@ -472,6 +472,7 @@ void PhysicsWorld::step(float dt) {
   impl_->events.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
   impl_->recordStepVelocities();
+  impl_->dispatcher.probes.clear();
   // One step of exactly dt: the caller owns the fixed-step clock.
   impl_->world.stepSimulation(dt, 0, dt);
   impl_->collectEvents();

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
 
@@ -127,9 +128,11 @@ struct PhysicsWorld::Impl {
   void recordStepVelocities();
   void collectEvents();
   void forgetPairs(std::uint32_t index);
+  const physics_detail::Touch* lastTouch(std::uint64_t key) const;  // of the previous step
+  physics_detail::Body* bodyAt(std::uint32_t index) const;          // nullptr if empty
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  physics_detail::ContactDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
