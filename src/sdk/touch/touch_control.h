@@ -26,7 +26,8 @@ class TouchControl : public engine::Selectable {
   void moveContact(int id, engine::Vec2 point);
   void endContact(int id);
   bool hasContact(int id) const;
-  // Writes this frame's state into `input`; `rect` is the control's screen rectangle.
+  // Writes this frame's state into `input`; `rect` is the control's screen rectangle
+  // (measured only while the control has contacts; empty otherwise).
   void publishFrame(engine::Input& input, const engine::Rect& rect);
 
   const std::vector<Contact>& contacts() const { return contacts_; }

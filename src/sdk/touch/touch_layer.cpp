@@ -75,7 +75,10 @@ void TouchLayer::onBeforeUpdate() {
   for (const engine::Ref<TouchControl>& ref : publishing_) {
     TouchControl* c = ref.get();
     if (!c || std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
-    const std::optional<engine::Rect> rect = ui.screenRect(c->entity());
+    // Only a touched control measures a finger against its screen rectangle; laying out
+    // the untouched ones every frame would be wasted work.
+    std::optional<engine::Rect> rect;
+    if (!c->contacts().empty()) rect = ui.screenRect(c->entity());
     c->publishFrame(input, rect ? *rect : engine::Rect{});
   }
 }
