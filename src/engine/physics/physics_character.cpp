@@ -326,9 +326,8 @@ bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& s
               const btVector3& delta, bool wasGrounded, std::uint32_t mask,
               const CharacterState& ch) {
   return m.valid && m.staticVersion == staticVersion && m.start == start && m.delta == delta &&
-         m.wasGrounded == wasGrounded && m.mask == mask && m.radius == ch.radius &&
-         m.height == ch.height && m.center == ch.center && m.stepOffset == ch.stepOffset &&
-         m.slopeLimit == ch.slopeLimit && m.skinWidth == ch.skinWidth;
+         m.wasGrounded == wasGrounded && m.mask == mask &&
+         m.shape == static_cast<const physics_detail::CharacterShape&>(ch);
 }
 
 CharacterState* characterOf(Body* body) {
@@ -425,12 +424,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     memo.delta = move;
     memo.wasGrounded = wasGrounded;
     memo.mask = mask;
-    memo.radius = ch->radius;
-    memo.height = ch->height;
-    memo.center = ch->center;
-    memo.stepOffset = ch->stepOffset;
-    memo.slopeLimit = ch->slopeLimit;
-    memo.skinWidth = ch->skinWidth;
+    memo.shape = *ch;  // the capsule and limits part
     memo.reachMin = mover.reachMin();
     memo.reachMax = mover.reachMax();
     memo.end = c;

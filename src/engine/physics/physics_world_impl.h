@@ -16,6 +16,17 @@ namespace physics_detail {
 // A character's last move: what it started from and what came of it. A character that
 // stands still makes the same move every frame; while nothing but unchanged static bodies
 // lies within reach of that move's queries, the outcome is the same and is reused.
+// A character's capsule and the limits of its moves.
+struct CharacterShape {
+  float radius = 0.5f;
+  float height = 2.0f;
+  Vec3 center{0.0f, 1.0f, 0.0f};
+  float stepOffset = 0.3f;
+  float slopeLimit = 45.0f;
+  float skinWidth = 0.01f;
+  bool operator==(const CharacterShape&) const = default;
+};
+
 struct MoveMemo {
   bool valid = false;
   std::uint64_t staticVersion = 0;
@@ -23,8 +34,7 @@ struct MoveMemo {
   btVector3 delta{0, 0, 0};
   bool wasGrounded = false;
   std::uint32_t mask = 0;
-  float radius = 0, height = 0, stepOffset = 0, slopeLimit = 0, skinWidth = 0;
-  Vec3 center{0.0f};
+  CharacterShape shape;
   btVector3 reachMin{0, 0, 0};  // every query of the move lay inside this box
   btVector3 reachMax{0, 0, 0};
   btVector3 end{0, 0, 0};
@@ -32,13 +42,7 @@ struct MoveMemo {
   bool grounded = false;
 };
 
-struct CharacterState {
-  float radius = 0.5f;
-  float height = 2.0f;
-  Vec3 center{0.0f, 1.0f, 0.0f};
-  float stepOffset = 0.3f;
-  float slopeLimit = 45.0f;
-  float skinWidth = 0.01f;
+struct CharacterState : CharacterShape {
   bool grounded = false;
   Vec3 velocity{0.0f};
   MoveMemo memo;
