@@ -18,6 +18,8 @@
 #include "game/ads/ads_sdk.h"
 #include "game/hunt/hunt_types.h"
 #include "game/hunt/review.h"
+#include "game/menus/menu_types.h"
+#include "game/presentation/presentation_types.h"
 #include "game/rewards/reward_types.h"
 #include "game/state/state_steps.h"
 
@@ -39,6 +41,8 @@ void registerEverything() {
   game::registerHuntTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();

@@ -102,8 +102,16 @@ std::string expectText(const Value& args, Context& ctx) {
 
 void registerUiSteps() {
   automation::registerInstantStep("click", [](const Value& args, Context& ctx) {
+    if (const Value* caption = args.isObject() ? args.find("text") : nullptr) {
+      if (!caption->isString() || caption->asString().empty())
+        return Result::failed("click by text needs the caption as text");
+      std::string why;
+      if (!ui::clickCaption(ctx.runtime, caption->asString(), &why))
+        return Result::failed("click \"" + caption->asString() + "\" refused: " + why);
+      return Result::done();
+    }
     if (!args.isString() || args.asString().empty())
-      return Result::failed("click needs the element's path as text");
+      return Result::failed("click needs the element's path as text, or {\"text\": caption}");
     std::string why;
     if (!ui::clickPath(ctx.runtime, args.asString(), &why))
       return Result::failed("click '" + args.asString() + "' refused: " + why);

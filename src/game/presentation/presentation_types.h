@@ -1,0 +1,5 @@
+#pragma once
+// Makes the ambient presentation components known to scenes and scripts.
+namespace game {
+void registerPresentationTypes();
+}
