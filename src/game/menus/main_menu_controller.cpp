@@ -3,10 +3,9 @@
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 #include "game/framework/menu_manager.h"
-#include "game/hunt/ad_placements.h"
-#include "game/hunt/screen_awake.h"
+#include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
-#include "game/menus/menu_links.h"
+#include "game/framework/store_links.h"
 #include "game/state/data_centre.h"
 #include "game/state/unlock_flags.h"
 
@@ -40,9 +39,14 @@ void MainMenuController::describe(engine::Describe<MainMenuController>& d) {
       .method("ShowAhievements", &M::ShowAhievements);
 }
 
+engine::Component* MainMenuController::findCameraMover() const {
+  const engine::TypeInfo* type = engine::Registry::instance().find("CameraController");
+  return type ? runtime().findFirst(*type) : nullptr;
+}
+
 void MainMenuController::onCreate() {
   IMenuController::onCreate();
-  cl = runtime().findFirst<CameraController>();
+  cl = findCameraMover();
 }
 
 void MainMenuController::onStart() {
@@ -51,7 +55,7 @@ void MainMenuController::onStart() {
 
 void MainMenuController::onEnable() {
   // Another screen may have switched the showcase camera off.
-  if (CameraController* c = cl.get())
+  if (engine::Component* c = cl.get())
     if (auto* camera = c->entity().getComponent<engine::Camera>()) camera->setEnabled(true);
   currentInt = 0;
   runtime().setTimeScale(1);  // a level left from its pause panel is still paused
@@ -63,22 +67,22 @@ void MainMenuController::onEnable() {
   showNumber(TotalScoreText, DataCentre::BirdHunted);
   showNumber(playerlvll, DataCentre::PlayerLvl);
   setPreviousMenu(nullptr);
-  ads::ShowBanner();
-  ads::HideBanner02();
-  ads::HideAdmobBannerRectangle();
-  keepScreenAwake();
+  menu_ads::ShowBanner();
+  menu_ads::HideBanner02();
+  menu_ads::HideAdmobBannerRectangle();
+  keepScreenAwake(runtime());
 }
 
 void MainMenuController::onUpdate() {
-  if (!cl) cl = runtime().findFirst<CameraController>();
+  if (!cl) cl = findCameraMover();
 }
 
 void MainMenuController::chooseEnvironment(int env) {
   DataCentre::EnvID = env;
   DataCentre::backButtonDisable = false;
-  if (ads::ShowAdsForTimeCheck()) {
-    ads::ExecuteSequence_Interstitial(0);
-    ads::RequestInterstitial();
+  if (menu_ads::ShowAdsForTimeCheck()) {
+    menu_ads::ExecuteSequence_Interstitial(0);
+    menu_ads::RequestInterstitial();
   }
 }
 
@@ -86,20 +90,16 @@ void MainMenuController::Environment01() { chooseEnvironment(1); }
 void MainMenuController::Environment02() { chooseEnvironment(2); }
 void MainMenuController::Environment03() { chooseEnvironment(3); }
 
-void MainMenuController::showcase(bool birds) {
+void MainMenuController::showcase(const char* move) {
   // The showcase buttons need the camera; without it the press reaches it as an empty
   // reference, which the hook guard reports.
-  if (birds) {
-    cl->MoveCameraToTargettobird();
-  } else {
-    cl->MoveCameraToTargettoanimal();
-  }
-  ads::ExecuteSequence_Interstitial(0);
-  ads::RequestInterstitial();
+  runtime().callMethod(*cl, move);
+  menu_ads::ExecuteSequence_Interstitial(0);
+  menu_ads::RequestInterstitial();
 }
 
-void MainMenuController::target1() { showcase(true); }
-void MainMenuController::target2() { showcase(false); }
+void MainMenuController::target1() { showcase("MoveCameraToTargettobird"); }
+void MainMenuController::target2() { showcase("MoveCameraToTargettoanimal"); }
 
 void MainMenuController::QuitGameButton() {
   if (engine::Entity* popUp = ExitPopUp.get()) popUp->setActive(true);

@@ -6,7 +6,6 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/framework/menu_controller.h"
-#include "game/hunt/camera_controller.h"
 #include "sdk/carousel/carousel.h"
 
 namespace game {
@@ -50,8 +49,12 @@ class MainMenuController : public IMenuController {
 
  private:
   void chooseEnvironment(int env);
-  void showcase(bool birds);
-  engine::Ref<CameraController> cl;
+  // Glides the menu camera to a showcase: `move` is its operation.
+  void showcase(const char* move);
+  // The menu camera mover (CameraController, which belongs to the player's camera code and
+  // is reached by its reflected name, as the menus stay out of the hunt).
+  engine::Ref<engine::Component> cl;
+  engine::Component* findCameraMover() const;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/framework/menu_manager.h"
-#include "game/hunt/ad_placements.h"
+#include "game/menus/menu_ads.h"
 #include "game/state/data_centre.h"
 
 namespace game {
@@ -39,9 +39,9 @@ void ModeDetails::LoadLevelAnimals(int levelNumber) {
 }
 
 void ModeDetails::onEnable() {
-  ads::ShowBanner();
-  ads::HideBanner02();
-  ads::HideAdmobBannerRectangle();
+  menu_ads::ShowBanner();
+  menu_ads::HideBanner02();
+  menu_ads::HideAdmobBannerRectangle();
 }
 
 void ModeDetails::describe(engine::Describe<ModeDetails>& d) {

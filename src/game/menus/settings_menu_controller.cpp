@@ -1,7 +1,7 @@
 #include "game/menus/settings_menu_controller.h"
 
 #include "game/menus/menu_helpers.h"
-#include "game/menus/menu_links.h"
+#include "game/framework/store_links.h"
 #include "game/state/data_centre.h"
 
 namespace game {

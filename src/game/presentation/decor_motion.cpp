@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/media/animation.h"
-#include "game/hunt/screen_awake.h"
+#include "engine/device/device.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,9 @@ void keepPlaying(engine::Entity& e, const std::string& clip, float fade, bool de
 }
 }  // namespace
 
-void MenuCameraRotate::onStart() { keepScreenAwake(); }
+void MenuCameraRotate::onStart() {
+  runtime().service<engine::Device>().setSleepTimeout(engine::Device::kNeverSleep);
+}
 
 void MenuCameraRotate::onUpdate() {
   transform().rotate(engine::Vec3(0, kMenuTurnDegreesPerSecond * engine::deltaTime(), 0));

@@ -1,20 +1,24 @@
 #include "game/presentation/marketing.h"
 
-#include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/ads/local_clock.h"
-#include "game/hunt/ad_placements.h"
-#include "game/menus/menu_links.h"
+#include <ctime>
+
+#include "game/framework/ad_facade_call.h"
+#include "game/framework/store_links.h"
 
 namespace game {
 
+std::function<std::time_t()> MarketingScript::clock = [] { return std::time(nullptr); };
+
 void MarketingScript::onStart() {
-  bool valid = true;
-  const Zevrin::LocalTime releaseDate = Zevrin::localMidnight(Year, Month, Day, valid);
-  if (!valid)
-    engine::logWarning("{}: {}-{}-{} is not a date; read as {}", describeSelf(), Year, Month,
-                       Day, releaseDate.time_since_epoch().count());
-  if (releaseDate > Zevrin::localNow()) return;
+  // Midnight at the start of the release day, on the device's local calendar.
+  std::tm day{};
+  day.tm_year = Year - 1900;
+  day.tm_mon = Month - 1;
+  day.tm_mday = Day;
+  day.tm_isdst = -1;
+  const std::time_t releaseDate = std::mktime(&day);
+  if (releaseDate == static_cast<std::time_t>(-1) || releaseDate > clock()) return;
   for (const auto& icon : marketingICONS)
     if (engine::Entity* e = icon.get()) e->setActive(true);
 }
@@ -28,7 +32,8 @@ void MarketingScript::describe(engine::Describe<MarketingScript>& d) {
 
 void MarketingIconScript::onStart() {
   entity().setActive(false);
-  if (ads::ShowAdsForTimeCheck()) entity().setActive(true);
+  AdFacade* facade = adFacade("ShowAdsForTimeCheck");
+  if (facade && facade->ShowAdsForTimeCheck()) entity().setActive(true);
 }
 
 void MarketingIconScript::describe(engine::Describe<MarketingIconScript>& d) {

@@ -1,6 +1,8 @@
 #pragma once
 // Promotion: icons shown from a release date on, icons shown only once the ad kit's
 // release date has passed, and four cross-promotion link buttons.
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +17,8 @@ class MarketingScript : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Entity>> marketingICONS;
   int Day = 1, Month = 1, Year = 2024;
+  // The device's clock; tests replace it.
+  static std::function<std::time_t()> clock;
 
   void onStart() override;
   static void describe(engine::Describe<MarketingScript>& d);
