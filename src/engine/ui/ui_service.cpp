@@ -285,22 +285,40 @@ std::string captionOf(const Entity& button) {
   return t ? t->text() : std::string();
 }
 
-bool clickCaption(Runtime& runtime, std::string_view caption, std::string* whyOut) {
+namespace {
+// Every button a player could press now, with its caption.
+template <typename Visit>
+void forEachPressable(Runtime& runtime, Visit visit) {
   UiService& service = runtime.service<UiService>();
   const Rect screen{Vec2(0), service.screenSize()};
-  std::vector<Button*> matches;
-  std::vector<std::string> pressable, matchPaths;
   for (Button* b : runtime.findAll<Button>()) {
     const Entity& e = b->entity();
     if (!b->isInteractable() || !service.isShown(e)) continue;
     const std::optional<Rect> rect = service.screenRect(e);
     if (!rect || !screen.contains(rect->center()) || service.coveredByCanvasAbove(e)) continue;
-    const std::string text = captionOf(e);
-    if (!text.empty()) pressable.push_back(text);
-    if (!sameIgnoringCase(text, caption)) continue;
-    matches.push_back(b);
-    matchPaths.push_back(e.path());
+    visit(*b, captionOf(e));
   }
+}
+}  // namespace
+
+std::vector<Button*> pressableCaptioned(Runtime& runtime, std::string_view caption) {
+  std::vector<Button*> out;
+  forEachPressable(runtime, [&](Button& b, const std::string& text) {
+    if (sameIgnoringCase(text, caption)) out.push_back(&b);
+  });
+  return out;
+}
+
+bool clickCaption(Runtime& runtime, std::string_view caption, std::string* whyOut) {
+  UiService& service = runtime.service<UiService>();
+  std::vector<Button*> matches;
+  std::vector<std::string> pressable, matchPaths;
+  forEachPressable(runtime, [&](Button& b, const std::string& text) {
+    if (!text.empty()) pressable.push_back(text);
+    if (!sameIgnoringCase(text, caption)) return;
+    matches.push_back(&b);
+    matchPaths.push_back(b.entity().path());
+  });
   std::string why;
   if (matches.empty()) {
     why = "no pressable button reads \"" + std::string(caption) + "\"; on screen: " +

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Button;
+
 class UiService final : public Service {
  public:
   static constexpr Vec2 kDefaultScreen{1280, 720};
@@ -90,6 +92,8 @@ std::string captionOf(const Entity& button);
 // canvas that covers it. False, logged, when there is none or more than one; `why` then
 // names the candidates (or the captions on screen when there is none).
 bool clickCaption(Runtime& runtime, std::string_view caption, std::string* why = nullptr);
+// The buttons a player could press now whose caption is `caption` (ignoring case).
+std::vector<Button*> pressableCaptioned(Runtime& runtime, std::string_view caption);
 }  // namespace ui
 
 }  // namespace engine

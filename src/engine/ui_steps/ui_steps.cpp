@@ -98,6 +98,20 @@ std::string expectText(const Value& args, Context& ctx) {
   return {};
 }
 
+// {"pressable": {"text": "Desert", "is": false}}: whether a player could press a button
+// of that caption now.
+std::string expectPressable(const Value& args, Context& ctx) {
+  const Value* text = args.find("text");
+  const Value* is = args.find("is");
+  if (!text || !text->isString() || !is || !is->isBool())
+    return "pressable expectation needs a \"text\" and \"is\": true or false";
+  const bool pressable = !ui::pressableCaptioned(ctx.runtime, text->asString()).empty();
+  if (pressable == is->asBool()) return {};
+  return "expected a button reading \"" + text->asString() + "\" to be " +
+         (is->asBool() ? "pressable" : "not pressable") + ", it is " +
+         (pressable ? "pressable" : "not pressable");
+}
+
 }  // namespace
 
 void registerUiSteps() {
@@ -119,6 +133,7 @@ void registerUiSteps() {
   });
   automation::registerStep("input", makeInput);
   automation::registerExpectation("text", expectText);
+  automation::registerExpectation("pressable", expectPressable);
 }
 
 }  // namespace engine
