@@ -227,8 +227,9 @@ def main_panel(sc):
              "textMuted", name="Hint")
     carousel = m + 100
     sc.add(carousel, "Environments", m, [sc.rect((1100, 300), (0, 10)),
-                                         {"type": "HorizontalCarousel", "cellSpacing": 340,
-                                          "sideScale": 0.8, "farSpacing": 0.5, "startCenterIndex": 0}])
+                                         {"type": "HorizontalCarousel", "cellSpacing": 280,
+                                          "sideScale": 0.75, "farSpacing": 0.85, "minScale": 0.5,
+                                          "startCenterIndex": 0}])
     w, h = sc.s["environmentCard"]
     for i, env in enumerate(ENVIRONMENTS):
         card = carousel + 10 + i * 20
@@ -425,7 +426,7 @@ def level_panel(sc):
                 sc.add(card + 1, "Band", card, [sc.rect((0, 50), (0, 25), (0, 0), (1, 0)), sc.image("cardBand")])
                 sc.label(card + 2, card + 1, "Level %d" % (i + 1), sc.f["button"], sc.stretch(), name="Caption")
                 sc.add(card + 3, "Status", card, [sc.rect((0, 30), (0, -20), (0, 1), (1, 1)),
-                                                  sc.text("", sc.f["caption"], "open"),
+                                                  sc.text("", sc.f["caption"], "text"),
                                                   {"type": "TaptoPlayORLocked", "_mybutton":
                                                    comp(card, "MyUGUIEnhanceItemHorizontal")}])
         sc.add(area, "Levels0%d" % (e + 1), p, [sc.stretch(), {"type": "ChosenBirdLevels"}], active=False)

@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "app/bot.h"
+#include "app/card_studio.h"
 #include "app/nav_from_physics.h"
 #include "app/quick_hunt.h"
 #include "app/window/screenshot.h"
@@ -43,6 +44,7 @@ void registerEverything() {
   game::registerRewardTypes();
   game::registerMenuTypes();
   game::registerPresentationTypes();
+  engine::registerType<CardStudio>();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();
