@@ -290,24 +290,55 @@ def main_panel(sc):
 def settings_panel(sc):
     p = SETTINGS_ID
     SM = "SettingsMenuController"
+    DS = "DesktopSettingsPanel"
     sc.add(p + 1, "Backdrop", p, [sc.stretch(), sc.image("backdrop", True)])
     coins, score = sc.counters(p + 10, p)
     sc.title(p + 2, p, "Settings")
-    for i, (name, handler) in enumerate([("Music", "MusicValueChanged"), ("Sound", "SoundValueChanged")]):
+    rows = [("Music", "MusicSlider", call(p, SM, "MusicValueChanged"), None),
+            ("Sound", "SoundSlider", call(p, SM, "SoundValueChanged"), None),
+            ("Mouse sensitivity", "SensitivitySlider", call(p, DS, "SensitivityChanged"), "SensitivityValue"),
+            ("Field of view", "FieldOfViewSlider", call(p, DS, "FieldOfViewChanged"), "FieldOfViewValue")]
+    for i, (name, slider, handler, value) in enumerate(rows):
         row = p + 100 + i * 10
-        y = 120 - i * 80
-        sc.label(row, p, name, sc.f["body"], sc.rect((200, 40), (-360, y)), align="MiddleRight",
-                 name=name + "Label")
-        sc.add(row + 1, name + "Slider", p, [sc.rect((520, 30), (40, y)), sc.image("track", True),
-                                              {"type": "Scrollbar", "size": 0.08,
-                                               "onValueChanged": [call(p, SM, handler)]}])
-    sc.button(p + 300, p, "Back", "Back", (-130, 70), [back(p, SM)], "buttonQuiet", anchor=(0.5, 0))
-    sc.button(p + 302, p, "MoreGames", "More Games", (130, 70), [call(p, SM, "MoreGames")], "buttonQuiet",
+        y = 150 - i * 64
+        sc.label(row, p, name, sc.f["body"], sc.rect((260, 40), (-330, y)), align="MiddleRight",
+                 name=slider.replace("Slider", "Label"))
+        sc.add(row + 1, slider, p, [sc.rect((440, 28), (40, y)), sc.image("track", True),
+                                    {"type": "Scrollbar", "size": 0.08, "onValueChanged": [handler]}])
+        if value:
+            sc.label(row + 2, p, "", sc.f["body"], sc.rect((120, 40), (340, y)), "accent", align="MiddleLeft",
+                     name=value)
+    toggles = [("Invert Y", "ToggleInvertY", "InvertYValue"), ("Window", "ToggleWindowMode", "WindowModeValue"),
+               ("Vsync", "ToggleVsync", "VsyncValue")]
+    for i, (caption, handler, value) in enumerate(toggles):
+        eid = p + 200 + i * 4
+        sc.button(eid, p, caption.replace(" ", ""), caption, ((i - 1) * 250, -130), [call(p, DS, handler)],
+                  "buttonQuiet", size=(230, 76), font=sc.f["body"])
+        # The caption is the button's first text; the value follows below it.
+        sc.label(eid + 2, eid, "", sc.f["caption"], sc.rect((0, 26), (0, 14), (0, 0), (1, 0)),
+                                 "accent", name=value)
+    for e in sc.entities:  # captions sit in the upper part of a toggle
+        if e["id"] in (p + 201, p + 205, p + 209):
+            e["components"][0] = sc.rect((0, 40), (0, -22), (0, 1), (1, 1))
+    sc.button(p + 300, p, "Back", "Back", (-250, 70), [back(p, SM)], "buttonQuiet", anchor=(0.5, 0))
+    sc.button(p + 302, p, "Controls", "Controls", (0, 70), [call(p, DS, "ShowControls")], "buttonQuiet",
+              anchor=(0.5, 0))
+    sc.button(p + 304, p, "MoreGames", "More Games", (250, 70), [call(p, SM, "MoreGames")], "buttonQuiet",
+              anchor=(0.5, 0))
+    page = p + 400
+    sc.add(page, "ControlsPage", p, [sc.stretch(), sc.image("panel", True)], active=False)
+    sc.label(page + 1, page, "Controls", sc.f["heading"], sc.rect((900, 60), (0, -60), (0.5, 1)), name="Title")
+    sc.label(page + 2, page, "", sc.f["caption"], sc.rect((900, 460), (0, 10)), align="UpperLeft", name="List")
+    sc.button(page + 4, page, "Close", "Close", (0, 60), [call(p, DS, "HideControls")], "buttonQuiet",
               anchor=(0.5, 0))
     sc.add(p, "Settings", CANVAS_ID, [sc.stretch(), {
         "type": SM, "TotalCoinsText": comp(coins, "Text"), "TotalScoreText": comp(score, "Text"),
-        "musicScrollbar": comp(p + 101, "Scrollbar"), "soundScrollbar": comp(p + 111, "Scrollbar")}],
-        active=False)
+        "musicScrollbar": comp(p + 101, "Scrollbar"), "soundScrollbar": comp(p + 111, "Scrollbar")}, {
+        "type": DS, "sensitivitySlider": comp(p + 121, "Scrollbar"), "fieldOfViewSlider": comp(p + 131, "Scrollbar"),
+        "sensitivityValue": comp(p + 122, "Text"), "fieldOfViewValue": comp(p + 132, "Text"),
+        "invertYValue": comp(p + 202, "Text"), "windowModeValue": comp(p + 206, "Text"),
+        "vsyncValue": comp(p + 210, "Text"), "controlsPage": {"entity": page},
+        "controlsList": comp(page + 2, "Text")}], active=False)
 
 
 def mode_panel(sc):

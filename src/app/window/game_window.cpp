@@ -226,6 +226,20 @@ void GameWindow::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
 }
 
+void GameWindow::applySettings(const Settings& settings) {
+  settings_.mouseSensitivity = settings.mouseSensitivity;
+  settings_.invertY = settings.invertY;
+  settings_.fieldOfViewOffset = settings.fieldOfViewOffset;
+  mapper_.setLook({settings.mouseSensitivity, settings.invertY});
+  if ((settings.windowMode == WindowMode::Fullscreen) != fullscreen_) toggleFullscreen();
+  settings_.windowMode = settings.windowMode;
+  if (settings.vsync != settings_.vsync && !offscreen()) {
+    settings_.vsync = settings.vsync;
+    // Some drivers refuse; the frame pacing then stays as it was.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  }
+}
+
 void GameWindow::draw() {
   const int w = width(), h = height();
   const std::string& sceneName = runtime_.scenes().activeSceneName();

@@ -61,6 +61,8 @@ class GameWindow {
   bool capture(const std::filesystem::path& file);
 
   void toggleFullscreen();
+  // Takes changed settings from the settings panel: look, field of view, window mode, vsync.
+  void applySettings(const Settings& settings);
   bool fullscreen() const { return fullscreen_; }
   bool offscreen() const;
   // True when vsync paces the frames (the driver honoured the swap interval).

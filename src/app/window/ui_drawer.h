@@ -63,6 +63,7 @@ class UiDrawer {
   engine::Vec2 pointer_{0};
   bool hoverable_ = false;
   engine::Selectable* hoverCandidate_ = nullptr;  // during a draw
+  const engine::Selectable* focused_ = nullptr;   // during a draw
   engine::Ref<engine::Selectable> hovered_;
   engine::Ref<engine::Selectable> pressed_;
 };

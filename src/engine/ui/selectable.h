@@ -26,6 +26,12 @@ class Selectable : public Component {
   // under its cards, a scrolled list under its rows); the press on the inner element then
   // ends without a click.
   virtual bool takesDragsFromInside() const { return false; }
+  // Enter (or the pad's A) on the focused element: a button clicks, a carousel presses its
+  // centred card.
+  virtual void onSubmit() { onPointerClick(); }
+  // Left or right (dir −1, +1) on the focused element; true when it used them (a slider
+  // moves its handle), false to let them move the focus.
+  virtual bool onSideways(int /*dir*/) { return false; }
 
   static void describe(Describe<Selectable>& d);
 

@@ -221,6 +221,7 @@ void UiService::onBeforeUpdate() {
     pointerMove(at);
   }
   if (in->pointerUp()) pointerRelease(at);
+  navigate(*in);
 }
 
 namespace ui {

@@ -54,6 +54,16 @@ class UiService final : public Service {
   // Pixels the pointer may travel between press and release and still click.
   static constexpr float kClickSlop = 12.0f;
 
+  // Keyboard and controller focus: Tab / Shift+Tab go through the pressable elements in
+  // reading order, the arrow keys to the nearest one that way, Enter presses the focused
+  // one. A carousel is one stop (its arrows turn it; Enter presses its centred card).
+  // Focus starts when a navigation key is first used and moves on by itself when its
+  // element is hidden or covered.
+  Selectable* focused() const { return focused_.get(); }
+  void setFocus(Selectable* element) { focused_ = element; }
+  // Steps the focus as the keys of this frame ask (called from the frame hook).
+  void navigate(const class Input& in);
+
   // Pointer routing; the frame hook feeds these from Input, tests may call them.
   void pointerPress(Vec2 point);
   void pointerMove(Vec2 point);
@@ -68,6 +78,10 @@ class UiService final : public Service {
   bool resolve(const Entity& e, Rect& rect, float& scale) const;
   void send(Selectable& target, bool press, Vec2 point);
 
+  // The elements focus can stop on, in reading order (top row first, left to right).
+  void focusStops(std::vector<Selectable*>& out) const;
+  Selectable* nextStop(const std::vector<Selectable*>& stops, Vec2 direction) const;
+
   // Hands the press to the nearest ancestor that takes drags from inside, if any.
   void handDragUp(Vec2 point);
 
@@ -76,6 +90,8 @@ class UiService final : public Service {
   Ref<Selectable> pressed_;
   Vec2 pressPoint_{0};
   bool dragged_ = false;  // moved beyond kClickSlop since the press
+  Ref<Selectable> focused_;
+  std::vector<Selectable*> stops_;  // reused by navigate()
 };
 
 namespace ui {

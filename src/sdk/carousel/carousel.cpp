@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_service.h"
 
@@ -145,7 +146,9 @@ void Carousel::layout() {
 
 void Carousel::readKeys() {
   engine::Input* in = runtime().findService<engine::Input>();
-  if (!in || !runtime().service<engine::UiService>().reachable(entity())) return;
+  engine::UiService& ui = runtime().service<engine::UiService>();
+  // Keys go to the focused element; with nothing focused, to any carousel in plain view.
+  if (!in || (ui.focused() && ui.focused() != this) || !ui.reachable(entity())) return;
   const engine::Key back = vertical_ ? engine::Key::Up : engine::Key::Left;
   const engine::Key on = vertical_ ? engine::Key::Down : engine::Key::Right;
   int steps = (in->keyDown(on) ? 1 : 0) - (in->keyDown(back) ? 1 : 0);
@@ -184,6 +187,12 @@ float Carousel::pixelsPerUnit() const {
       return canvas->scaleFor(ui ? ui->screenSize() : engine::UiService::kDefaultScreen);
     }
   return 1;
+}
+
+void Carousel::onSubmit() {
+  CarouselCard* centred = card(centreIndex());
+  engine::Button* button = centred ? centred->entity().getComponent<engine::Button>() : nullptr;
+  if (button) button->click();
 }
 
 void Carousel::onPointerDown(engine::Vec2 point, const engine::Rect&) {

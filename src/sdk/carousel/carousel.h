@@ -59,6 +59,9 @@ class Carousel : public engine::Selectable {
   void onPointerDrag(engine::Vec2 point, const engine::Rect& rect) override;
   void onPointerUp(engine::Vec2 point) override;
   bool takesDragsFromInside() const override { return true; }
+  // Focused, Enter presses the centred card, and the arrows along its axis turn it.
+  void onSubmit() override;
+  bool onSideways(int) override { return !vertical_; }
 
   static void describe(engine::Describe<Carousel>& d);
 
