@@ -371,7 +371,7 @@ def animal_levels_panel(sc):
     for i in range(LEVELS):
         col, row = i % 5, i // 5
         sc.button(p + 10 + i * 2, p, "Level%d" % (i + 1), "Level %d" % (i + 1),
-                  ((col - 2) * 200, 60 - row * 110), [call(p, MD, "LoadLevelAnimals", i)], size=(180, 90))
+                  ((col - 2) * 200, 55 - row * 110), [call(p, MD, "LoadLevelAnimals", i)], size=(180, 90))
     sc.button(p + 60, p, "Back", "Back", (0, 70), [back(p, MD)], "buttonQuiet", anchor=(0.5, 0))
     sc.add(p, "AnimalLevels", CANVAS_ID, [sc.stretch(), {"type": MD}], active=False)
 

@@ -282,6 +282,11 @@ bool GameWindow::capture(const std::filesystem::path& file) {
   return saveBackBuffer(file);
 }
 
+void GameWindow::captureImage(render::Image& image) {
+  draw();
+  context_->readPixels(image);
+}
+
 bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

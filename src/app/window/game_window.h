@@ -19,6 +19,7 @@ class Runtime;
 namespace render {
 class Font;
 class GlContext;
+struct Image;
 class MeshLibrary;
 class Renderer;
 class SceneRenderer;
@@ -59,6 +60,8 @@ class GameWindow {
   void present();
   // Draws the current state now and saves it; false (logged) on failure.
   bool capture(const std::filesystem::path& file);
+  // Draws the current frame and reads it back (tests of what the player sees).
+  void captureImage(render::Image& image);
 
   void toggleFullscreen();
   // Takes changed settings from the settings panel: look, field of view, window mode, vsync.
