@@ -82,6 +82,9 @@ void menuFrames(benchmark::State& state, bool drawn) {
     return;
   }
   sdk::Carousel& row = environments(rt);
+  // Parts switched off to see what a frame spends where: 1 the menu's UI, 2 the backdrop.
+  if (state.range(0) == 1) rt.findByPath("MenuCanvas")->setActive(false);
+  if (state.range(0) == 2) rt.findByPath("Showcase")->setActive(false);
   long n = 0;
   for (; n < 60; ++n) {
     turn(row, n);
@@ -103,10 +106,10 @@ void menuFrames(benchmark::State& state, bool drawn) {
 }
 
 void BM_MenuFrameDrawn(benchmark::State& state) { menuFrames(state, true); }
-BENCHMARK(BM_MenuFrameDrawn)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameDrawn)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrameHeadless(benchmark::State& state) { menuFrames(state, false); }
-BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameHeadless)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A new runtime and window, "MainMenu" loaded and its first frame drawn.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {

@@ -201,8 +201,10 @@ def showcase(sc):
     for i, bird in enumerate(BIRDS):
         a = i / len(BIRDS) * 2 * math.pi
         sc.add(s + 41 + i, bird, s + 40, [
+            # High above the ground their shadows fall out of sight; not casting them keeps the
+            # menu's frame cheap on a software renderer.
             {"type": "MeshRenderer", "mesh": "bird", "variant": bird.lower(), "poseCycle": 3.0 + i * 0.2,
-             "poseAmplitude": 30},
+             "poseAmplitude": 30, "castShadows": False},
             {"type": "Rotator1", "direction": [0, 1, 0], "speed": 0.4}],
             position=[round(math.cos(a) * 2.6, 2), round(0.5 * math.sin(a * 2), 2), round(math.sin(a) * 2.6, 2)],
             rotation=[0, round(-math.degrees(a)), 0])
