@@ -22,6 +22,7 @@
 #include "game/menus/level_selection_controller.h"
 #include "game/menus/lock_indicators.h"
 #include "game/menus/main_menu_controller.h"
+#include "game/menus/menu_buttons.h"
 #include "game/menus/menu_types.h"
 #include "game/menus/mode_panels.h"
 #include "game/state/data_centre.h"
@@ -219,6 +220,39 @@ TEST_F(MenuPanelsTest, HandlersRecordTheChoiceAndStartOneHunt) {
   details.LoadLevelBirds(1);
   EXPECT_EQ(DataCentre::ModeID, 1);
   EXPECT_EQ(DataCentre::CurrentLevel, 1);
+}
+
+TEST_F(MenuPanelsTest, AButtonToAScreenTheSceneLacksLogsOnceAndTheMenuGoesOn) {
+  load();
+  open("Canvas/Main");
+  auto& shop = rt.createEntity("ShopButton").addComponent<game::OpenPanelButton>();
+  shop.from = &get<game::MainMenuController>("Canvas/Main");
+  shop.panelPath = "Canvas/Shop";
+  shop.panelType = "WeaponSelectionController";
+  auto& classic = rt.createEntity("ClassicButton").addComponent<game::OpenSceneButton>();
+  classic.sceneName = "NoSuchScene";
+  const std::size_t logStart = engine::log::lineCount();
+  for (int i = 0; i < 3; ++i) {
+    shop.Open();
+    classic.Open();
+  }
+  int panelLines = 0, sceneLines = 0;
+  for (const auto& line : engine::log::linesSince(logStart)) {
+    panelLines += line.text.find("no WeaponSelectionController panel at 'Canvas/Shop'") != std::string::npos;
+    sceneLines += line.text.find("there is no scene 'NoSuchScene'") != std::string::npos;
+  }
+  EXPECT_EQ(panelLines, 1);
+  EXPECT_EQ(sceneLines, 1);
+  EXPECT_TRUE(at("Canvas/Main").activeSelf());
+
+  // With the panel in place the same button opens it through the menu manager.
+  shop.panelPath = "Canvas/Levels";
+  shop.panelType = "LevelSelectionController";
+  get<game::MainMenuController>("Canvas/Main").LegalMenus = {&get<game::LevelSelectionController>("Canvas/Levels")};
+  shop.Open();
+  frames(3);
+  EXPECT_TRUE(at("Canvas/Levels").activeSelf());
+  EXPECT_FALSE(at("Canvas/Main").activeSelf());
 }
 
 TEST(UnlockFlags, WinningALevelOpensTheNextAndTheLastOpensTheNextEnvironment) {
