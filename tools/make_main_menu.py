@@ -506,7 +506,8 @@ def build(theme):
     level_panel(sc)
     exit_popup(sc)
     sc.add(MUSIC_ID, "Music", None, [{"type": "AudioSource", "clip": "music_menu", "loop": True,
-                                      "playOnAwake": True}, {"type": "BGMUSICScript"}])
+                                      "playOnAwake": True}, {"type": "BGMUSICScript"},
+                                     {"type": "AudioPlaying"}])
     sc.add(MUSIC_ID + 1, "UiSound", None, [{"type": "AudioSource", "clip": "ui_click"}, {"type": "SOUNDScript"}])
     # Parents before children keeps the file easy to read top-down.
     order = {e["id"]: i for i, e in enumerate(sc.entities)}
