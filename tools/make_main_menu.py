@@ -250,9 +250,10 @@ def main_panel(sc):
                  "open", name="TaptoPlay")
         sc.add(card + 6, "Locked", card, [sc.rect((150, 44), (0, 20)), sc.image("lockBadge")], active=False)
         sc.label(card + 7, card + 6, "Locked", sc.f["button"], sc.stretch(), "locked")
-        sc.add(card + 8, "Info", card, [sc.rect((-24, 48), (0, -34), (0, 0.5), (1, 0.5)),
-                                        sc.text("Win level 10 in %s" % ENVIRONMENTS[max(0, i - 1)],
-                                                sc.f["caption"] - 2, "textMuted")], active=False)
+        # The note takes the place of "Tap to Play" at the top while the card is locked.
+        sc.add(card + 8, "Info", card, [sc.rect((-16, 28), (0, -20), (0, 1), (1, 1)),
+                                        sc.text("Opens after level 10",
+                                                sc.f["caption"] - 4, "textMuted")], active=False)
     # The action row.
     row = [("Settings", [switch(m, MM, "MenuCanvas/Settings", "SettingsMenuController")], "buttonQuiet", None),
            ("Shop", [call(m + 302, "OpenPanelButton", "Open")], "buttonGold",
@@ -415,8 +416,8 @@ def bird_panel(sc):
                      "open", name="TaptoPlay")
             sc.add(card + 6, "Locked", card, [sc.rect((140, 40), (0, 10)), sc.image("lockBadge")], active=False)
             sc.label(card + 7, card + 6, "Locked", sc.f["body"], sc.stretch(), "locked")
-            sc.add(card + 8, "Info", card, [sc.rect((-20, 40), (0, -30), (0, 0.5), (1, 0.5)),
-                                            sc.text("Not open yet", sc.f["caption"] - 2, "textMuted")], active=False)
+            sc.add(card + 8, "Info", card, [sc.rect((-16, 28), (0, -20), (0, 1), (1, 1)),
+                                            sc.text("Not open yet", sc.f["caption"] - 4, "textMuted")], active=False)
     for e, area in enumerate(areas):
         sc.add(area, "BirdsEnv0%d" % (e + 1), p, [
             sc.stretch(),
