@@ -114,19 +114,30 @@ BENCHMARK(BM_MenuFrameHeadless)->Arg(0)->Unit(benchmark::kMicrosecond);
 // A new runtime and window, "MainMenu" loaded and its first frame drawn.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
   prepareProcess();
+  double window = 0, scene = 0, first = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     {
       engine::Runtime rt;
-      std::unique_ptr<app::GameWindow> window = openWindow(rt);
-      if (!window || !rt.scenes().loadSceneNow("MainMenu")) {
+      std::unique_ptr<app::GameWindow> w = openWindow(rt);
+      const auto opened = Clock::now();
+      if (!w || !rt.scenes().loadSceneNow("MainMenu")) {
         state.SkipWithError("no window or no MainMenu");
         return;
       }
-      frame(rt, window.get());
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      const auto loaded = Clock::now();
+      frame(rt, w.get());
+      const auto drawn = Clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+      window += std::chrono::duration<double, std::milli>(opened - start).count();
+      scene += std::chrono::duration<double, std::milli>(loaded - opened).count();
+      first += std::chrono::duration<double, std::milli>(drawn - loaded).count();
     }
   }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["window_ms"] = window / n;      // runtime, GL context, shaders, font
+  state.counters["scene_ms"] = scene / n;        // the menu scene's entities
+  state.counters["first_frame_ms"] = first / n;  // models and pictures built and drawn
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,8 @@ GROUNDS = [
     ("desert", [("cactus", 14), ("shrub_dry", 18), ("rock", 12)], [0.78, 0.76, 0.7, 1]),
     ("snow", [("tree_conifer_snow", 22), ("rock", 8)], [0.74, 0.8, 0.88, 1]),
 ]
-ENV_SIZE = (720, 500)   # pixels: twice the card, so the picture stays crisp when scaled
-BIRD_SIZE = (460, 460)
+ENV_SIZE = (360, 250)   # pixels: the card at 1280x720
+BIRD_SIZE = (230, 230)
 
 
 def studio():

@@ -194,7 +194,7 @@ def showcase(sc):
                                       (6, 20, "tree_conifer"), (20, 26, "tree_broadleaf"),
                                       (-30, 30, "tree_broadleaf"), (30, 16, "tree_conifer"),
                                       (-2, 36, "tree_conifer"), (14, 40, "tree_broadleaf")]):
-        sc.add(s + 20 + i, "Tree%d" % i, s, [{"type": "MeshRenderer", "mesh": kind, "seed": i}],
+        sc.add(s + 20 + i, "Tree%d" % i, s, [{"type": "MeshRenderer", "mesh": kind, "seed": i % 2}],
                position=[x, 0, z])
     # The birds circle on a slowly turning perch, each flapping in place.
     sc.add(s + 40, "BirdShowcase", s, [{"type": "MenuCameraRotate"}], position=[-11, 3.4, 2])
