@@ -20,6 +20,7 @@
 #include "game/hunt/hunt_types.h"
 #include "game/hunt/review.h"
 #include "game/menus/menu_types.h"
+#include "game/presentation/presentation_types.h"
 #include "game/rewards/reward_types.h"
 #include "game/state/state_steps.h"
 
@@ -42,6 +43,7 @@ void registerEverything() {
   game::registerAdTypes();
   game::registerRewardTypes();
   game::registerMenuTypes();
+  game::registerPresentationTypes();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();

@@ -2,6 +2,7 @@
 
 #include "engine/core/type_info.h"
 #include "game/menus/loadout_toggle.h"
+#include "game/menus/shown_weapon_label.h"
 #include "game/menus/weapon_selection_controller.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void registerMenuTypes() {
   engine::registerType<WeaponSelectionController>();
   engine::registerType<LoadoutToggle>();
+  engine::registerType<ShownWeaponLabel>();
 }
 
 }  // namespace game

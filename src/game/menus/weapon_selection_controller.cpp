@@ -73,6 +73,7 @@ void WeaponSelectionController::describe(engine::Describe<WeaponSelectionControl
       .field("BuyPopUp_GrenadeWeapon", &W::BuyPopUp_GrenadeWeapon)
       .field("notEnoughCoinspopup", &W::notEnoughCoinspopup)
       .field("BuyCoinsWindow", &W::BuyCoinsWindow)
+      .field("onPlay", &W::onPlay)
       .field("SelectionState", &W::SelectionState)
       .field("NewWeaponPrimaryID", &W::NewWeaponPrimaryID)
       .field("NewWeaponSecondaryID", &W::NewWeaponSecondaryID)
@@ -366,6 +367,7 @@ void WeaponSelectionController::Unequip_Shotgun() { DataCentre::SecondaryEquiped
 
 void WeaponSelectionController::PlayButtonFunction() {
   engine::runtimePrefs().setInt(runtime_keys::kCurrentWeapon, SelectionState);
+  onPlay.invoke(engine::Value());
 }
 
 }  // namespace game

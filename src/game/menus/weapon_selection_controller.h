@@ -46,6 +46,10 @@ class WeaponSelectionController : public IMenuController {
   engine::Ref<engine::Entity> BuyPopUp_PrimaryWeapons, BuyPopUp_SecondaryWeapons,
       BuyPopUp_GrenadeWeapon, notEnoughCoinspopup, BuyCoinsWindow;
 
+  // What play leads to once "CurrentWeapon" is stored: the panel switch or level start
+  // that follows, bound by the scene that holds the shop.
+  engine::Event onPlay;
+
   int SelectionState = kSecondary;
   // The index awaiting confirmation in each tab.
   int NewWeaponPrimaryID = 0;
@@ -93,7 +97,8 @@ class WeaponSelectionController : public IMenuController {
   void UnEquip_Sniper();
   void Unequip_Pistol();
   void Unequip_Shotgun();
-  // Stores the open tab (1, 2, 3) as "CurrentWeapon" in the runtime preference store.
+  // Stores the open tab (1, 2, 3) as "CurrentWeapon" in the runtime preference store,
+  // then runs onPlay.
   void PlayButtonFunction();
   void EnableWeaponInGamePlay() {}
 
