@@ -30,6 +30,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   bool stats = false;
+  bool developerRewardKey = false;  // the L key claims the daily reward at any time
 };
 
 // Parses argv. On a bad option or value returns nullopt and sets `error` to one line.
