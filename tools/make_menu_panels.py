@@ -169,6 +169,15 @@ def coin_window(t, parent, close_calls):
     return wid
 
 
+def counter(t, parent, name, caption, x, colour="gold"):
+    """A number with its caption above it, on the right of a bar. Returns the number's id."""
+    holder = t.add(name, parent, [rect((1, 0.5), None, (180, 80), (x, 0))])
+    label(t, "Caption", holder, caption, size=(180, 24), pos=(0, 22), font=16,
+          colour=THEME["caption"])
+    return label(t, "Value", holder, "0", size=(180, 44), pos=(0, -10), font=30,
+                 colour=THEME[colour])
+
+
 def top_bar(t, root, title, back_calls):
     bar = t.add("TopBar", root, [rect((0, 1), (1, 1), (0, 96), (0, -48)), image(THEME["bar"])])
     button(t, "Back", bar, "BACK", back_calls, "muted", size=(150, 60), pos=(100, 0),
@@ -204,13 +213,15 @@ def weapon_shop():
     cam = t.add("StandCamera", root, [{"type": "Camera", "fieldOfView": 30, "depth": 2,
                                        "near": 0.05, "far": 20}],
                 position=[0, -500, -2.6], rotation=[9, 0, 0])
-    t.add("Stand", cam, [{"type": "MeshRenderer", "mesh": "weapon_stand"}],
-          position=[0, -0.62, 2.7])
+    # The turntable leans its top toward the camera, so the stand reads as a disc.
+    table = t.add("Turntable", cam, [], position=[0, -0.13, 2.9], rotation=[-14, 0, 0])
+    t.add("Stand", table, [{"type": "MeshRenderer", "mesh": "weapon_stand"}],
+          position=[0, -0.2, 0], scale=[0.8, 0.8, 0.8])
     models = {}
     for handler, field, mesh, _ in PRIMARY + SECONDARY + GRENADES:
         small = mesh in ("pistol", "grenade_pack5", "grenade_pack10")
-        turn = t.add(field, cam, [{"type": "Rotator1", "direction": [0, 1, 0], "speed": 0.6}],
-                     active=False, position=[0, -0.18, 2.7])
+        turn = t.add(field, table, [{"type": "Rotator1", "direction": [0, 1, 0], "speed": 0.6}],
+                     active=False, position=[0, 0.08, 0])
         t.add("Model", turn, [{"type": "MeshRenderer", "mesh": mesh}],
               position=[0, 0, -0.05 if small else -0.2], rotation=[0, 90, 0],
               scale=[1.6, 1.6, 1.6] if small else [0.9, 0.9, 0.9])
@@ -218,15 +229,12 @@ def weapon_shop():
         f[field] = {"entity": turn}
 
     top = top_bar(t, root, "WEAPON SHOP", [call(shop, "SwitchPreviousMenu")])
-    coins = label(t, "Coins", top, "0", size=(220, 50), pos=(-250, 0), anchor=(1, 0.5), font=32,
-                  colour=THEME["gold"], align="MiddleRight")
-    label(t, "CoinsCaption", top, "COINS", size=(100, 30), pos=(-95, 14), anchor=(1, 0.5),
-          font=18, colour=THEME["caption"])
-    button(t, "GetCoins", top, "+ FREE", [call(shop, "BuyCoins")], "buy", size=(110, 40),
-           pos=(-95, -16), anchor=(1, 0.5), font=18)
+    coins = counter(t, top, "Coins", "COINS", -270)
+    button(t, "GetCoins", top, "+ FREE COINS", [call(shop, "BuyCoins")], "buy", size=(170, 54),
+           pos=(-100, 0), anchor=(1, 0.5), font=20)
     f["totalCoins"] = {"entity": coins}
 
-    grenades = t.add("GrenadeCounter", root, [rect((1, 1), None, (260, 56), (-150, -130)),
+    grenades = t.add("GrenadeCounter", root, [rect((1, 1), None, (260, 56), (-150, -215)),
                                               image(THEME["bar"])], active=False)
     label(t, "Caption", grenades, "GRENADES", size=(150, 40), pos=(-45, 0), font=20,
           colour=THEME["caption"])
@@ -284,10 +292,11 @@ def weapon_shop():
                                        ("buyGrenadeButtons", "BuyGrenadeWeapon", GRENADE_PRICES, True)]:
         f[field] = []
         for i, p in enumerate(prices):
+            # Grenade packs show their price on the button, beside play (never hidden).
             caption = f"BUY  {p}" if art else "BUY"
             f[field].append({"entity": button(t, f"{method}{i}", actions, caption,
                                               [call(shop, method, i)], "buy", size=(240, 72),
-                                              pos=(140, 0), active=False)})
+                                              pos=(-130 if art else 140, 0), active=False)})
     f["playButton"] = {"entity": button(t, "Play", actions, "PLAY", [call(shop, "PlayButtonFunction")],
                                         "play", size=(240, 72), pos=(140, 0), active=False,
                                         font=32)}
@@ -302,6 +311,8 @@ def weapon_shop():
                id=equip_id)
         unequip_id = button(t, "Unequip", holder, "UNEQUIP", [call(shop, unequip)], "muted",
                             size=(200, 72), active=False)
+        label(t, "Equipped", unequip_id, "EQUIPPED", size=(200, 30), pos=(0, 52), font=18,
+              colour=THEME["gold"])
         t.entities[[e["id"] for e in t.entities].index(holder)]["components"].append(
             {"type": "LoadoutToggle", "shop": shop, "tab": tab, "index": index,
              "equipButton": {"entity": equip_id}, "unequipButton": {"entity": unequip_id}})
@@ -332,12 +343,8 @@ def daily_reward():
     panel = comp(root, "DailyRewardScript")
     f = {"type": "DailyRewardScript"}
     top = top_bar(t, root, "DAILY REWARD", [call(panel, "SwitchPreviousMenu")])
-    coins = label(t, "Coins", top, "0", size=(220, 50), pos=(-250, 0), anchor=(1, 0.5), font=32,
-                  colour=THEME["gold"], align="MiddleRight")
-    label(t, "CoinsCaption", top, "COINS", size=(100, 30), pos=(-95, 14), anchor=(1, 0.5),
-          font=18, colour=THEME["caption"])
-    score = label(t, "Score", top, "0", size=(160, 40), pos=(-95, -16), anchor=(1, 0.5), font=18,
-                  colour=THEME["caption"])
+    score = counter(t, top, "Score", "HUNTED", -290, "text")
+    coins = counter(t, top, "Coins", "COINS", -110)
     f["TotalCoinsText"] = comp(coins, "Text")
     f["TotalScoreText"] = comp(score, "Text")
 

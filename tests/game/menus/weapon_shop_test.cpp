@@ -91,7 +91,7 @@ TEST_F(WeaponShop, OpensOnTheOwnedPistolWithTheSecondaryTabHighlighted) {
   EXPECT_TRUE(shown(shop->playButton));
   EXPECT_FALSE(shown(shop->_lock));
   EXPECT_FALSE(shown(shop->priceLabel));
-  EXPECT_EQ(rt->findByPath("Canvas/Shop/TopBar/Coins")->getComponent<engine::Text>()->text(), "1000");
+  EXPECT_EQ(rt->findByPath("Canvas/Shop/TopBar/Coins/Value")->getComponent<engine::Text>()->text(), "1000");
   EXPECT_EQ(rt->findByPath("Canvas/Shop/WeaponName")->getComponent<engine::Text>()->text(), "PISTOL");
 
   // Whatever was shown last, the shop opens on the pistol again.
