@@ -20,8 +20,13 @@ void click(engine::Runtime& rt, const char* path) {
     if (auto* b = e->getComponent<engine::Button>()) b->click();
 }
 
-void measure(benchmark::State& state, engine::Runtime& rt) {
+void measure(benchmark::State& state, engine::Runtime& rt, const char* panel) {
   for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // the switch done, every label at size
+  const engine::Entity* open = rt.findByPath(panel);
+  if (!open || !open->activeInHierarchy()) {
+    state.SkipWithError("the panel did not open");
+    return;
+  }
   std::size_t frames = 0;
   const std::size_t before = bench::allocations.load();
   for (auto _ : state) {
@@ -50,7 +55,7 @@ void BM_WeaponShopFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) rt.step(1.0 / 60);
   click(rt, "Canvas/WeaponShop/Tabs/PrimaryTab");
   click(rt, "Canvas/WeaponShop/BottomBar/PrimaryWeapons/M4");
-  measure(state, rt);
+  measure(state, rt, "Canvas/WeaponShop/StandCamera/Turntable/M4_Gun");
 }
 BENCHMARK(BM_WeaponShopFrame)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +66,7 @@ void BM_DailyRewardFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) rt.step(1.0 / 60);
   click(rt, "Canvas/DailyReward/Card/Claim");  // now counting down
   click(rt, "Canvas/DailyReward/RewardPopup/Card/Collect");
-  measure(state, rt);
+  measure(state, rt, "Canvas/DailyReward/Card/ClaimWaiting");
 }
 BENCHMARK(BM_DailyRewardFrame)->Unit(benchmark::kMicrosecond);
 
