@@ -418,11 +418,12 @@ def shop_test():
     label(t, "Hint", home, "Shop and daily reward", size=(800, 40), pos=(0, 110), font=24,
           colour=THEME["caption"])
     button(t, "Shop", home, "SHOP", [call(comp(home, "IMenuController"), "SwitchNextMenu",
-                                          comp_arg(shop, "WeaponSelectionController"))],
+                                          by_path("Canvas/WeaponShop", "WeaponSelectionController"))],
            size=(300, 80), pos=(0, 0), font=32)
     button(t, "DailyReward", home, "DAILY REWARD",
            [call(comp(home, "IMenuController"), "SwitchNextMenu",
-                 comp_arg(daily, "DailyRewardScript"))], size=(300, 80), pos=(0, -100), font=32)
+                 by_path("Canvas/DailyReward", "DailyRewardScript"))], size=(300, 80), pos=(0, -100),
+           font=32)
     t.add("WeaponShop", canvas, [{"type": "WeaponSelectionController",
                                   "onPlay": [call(comp(manager, "MenuManager"), "LoadScene",
                                                   "ForestEnv01")]}],
@@ -435,9 +436,9 @@ def shop_test():
     return t.entities
 
 
-def comp_arg(cid, type_name):
-    # A binding's argument is resolved when the click happens, by path.
-    return {"path": {20: "Canvas/WeaponShop", 30: "Canvas/DailyReward"}[cid], "type": type_name}
+def by_path(path, type_name):
+    """A panel as a binding's argument: found by its path when the click happens."""
+    return {"path": path, "type": type_name}
 
 
 def write(path, entities):
