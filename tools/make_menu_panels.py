@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu panels that are templates, and the small scene that shows them.
 
-    python3 tools/make_menu_panels.py [--assets DIR]
+    python3 tools/make_menu_panels.py [--assets DIR] [--place-in SCENE.json]
 
     templates/WeaponShopPanel.json   the weapon shop: tabs, stand with the turning models,
                                      buy / equip / play, pop-ups, the coin window
@@ -11,7 +11,10 @@
 
 A scene places a panel as {"name": "WeaponShop", "template": "WeaponShopPanel",
 "parent": <canvas id>, "active": false} and may override the root component's fields
-(LegalMenus, onPlay) with its own ids. The coin window (the four free-cash offers) is
+(LegalMenus, onPlay) with its own ids. --place-in does that for a main menu scene (the
+canvas holding the MainMenuController panel): "Shop" and "DailyReward" under that canvas,
+both legal from the main menu, and the shop's play leading on to the mode selection. It
+changes nothing in a scene that already has them. The coin window (the four free-cash offers) is
 written into both panels. Colours and sizes come from THEME below, one place for all.
 """
 import argparse
@@ -441,6 +444,49 @@ def by_path(path, type_name):
     return {"path": path, "type": type_name}
 
 
+def place_in_main_menu(path):
+    with open(path) as f:
+        scene = json.load(f)
+    by_id = {e["id"]: e for e in scene}
+
+    def named(component_type):
+        for e in scene:
+            for c in e.get("components", []):
+                if c.get("type") == component_type:
+                    return e, c
+        raise SystemExit(f"{path}: no {component_type}")
+
+    main, main_panel = named("MainMenuController")
+    mode, _ = named("ModeSelection")
+    canvas = by_id[main["parent"]]
+
+    def path_of(e):
+        return "/".join(reversed(list(_chain(e, by_id))))
+
+    if any(e.get("template") in ("WeaponShopPanel", "DailyRewardPanel") for e in scene):
+        return False
+    shop_id = max(by_id) + 1
+    daily_id = shop_id + 1
+    scene.append({"id": shop_id, "name": "Shop", "parent": canvas["id"], "active": False,
+                  "template": "WeaponShopPanel", "components": [
+                      {"type": "WeaponSelectionController",
+                       "LegalMenus": [comp(mode["id"], "ModeSelection")],
+                       "onPlay": [call(comp(shop_id, "WeaponSelectionController"), "SwitchNextMenu",
+                                       by_path(path_of(mode), "ModeSelection"))]}]})
+    scene.append({"id": daily_id, "name": "DailyReward", "parent": canvas["id"], "active": False,
+                  "template": "DailyRewardPanel"})
+    legal = main_panel.setdefault("LegalMenus", [])
+    legal += [comp(shop_id, "WeaponSelectionController"), comp(daily_id, "DailyRewardScript")]
+    write(path, scene)
+    return True
+
+
+def _chain(e, by_id):
+    while e is not None:
+        yield e["name"]
+        e = by_id.get(e.get("parent")) if "parent" in e else None
+
+
 def write(path, entities):
     with open(path, "w") as out:
         out.write("[\n")
@@ -452,7 +498,11 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=os.path.join(here, "..", "assets"))
+    parser.add_argument("--place-in", help="a main menu scene to place both panels in")
     args = parser.parse_args()
+    if args.place_in:
+        placed = place_in_main_menu(args.place_in)
+        print(f"{args.place_in}: {'panels placed' if placed else 'already has the panels'}")
     write(os.path.join(args.assets, "templates", "WeaponShopPanel.json"), weapon_shop())
     write(os.path.join(args.assets, "templates", "DailyRewardPanel.json"), daily_reward())
     write(os.path.join(args.assets, "scenes", "ShopTest.json"), shop_test())
