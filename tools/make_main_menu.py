@@ -12,7 +12,8 @@ One entity subtree per panel under the menu canvas, in the order a player meets 
     MenuCanvas     Main (environment carousel, counters, Settings / Shop / Daily Reward /
                    Classic Hunt / Quit), Settings, Mode (Birds / Animals), AnimalLevels
                    (the animal levels), Birds (one species carousel per environment),
-                   Levels (one level carousel per bird and environment)
+                   Levels (one level carousel per bird and environment), and Shop and
+                   DailyReward, placed from their templates by tools/make_menu_panels.py
     ExitPopUp      the quit confirmation, on a canvas of its own above the menu
     Music          the menu music, following the music setting
 
@@ -25,6 +26,7 @@ import argparse
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -537,7 +539,12 @@ def main():
         f.write("[\n")
         f.write(",\n".join("  " + json.dumps(e) for e in entities))
         f.write("\n]\n")
-    print("wrote %s (%d entities)" % (args.out, len(entities)))
+    # The weapon shop and the daily reward are templates of their own tool; it places them
+    # under the menu canvas as "Shop" and "DailyReward", where the buttons look for them.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_menu_panels
+    make_menu_panels.place_in_main_menu(args.out)
+    print("wrote %s (%d entities, with the shop and the daily reward)" % (args.out, len(entities)))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "app/window/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
+#include "engine/device/wall_clock.h"
 #include "engine/graphics/graphics.h"
 #include "engine/input/key.h"
 #include "engine/media/media.h"
@@ -55,6 +56,7 @@ void registerEverything() {
 
   engine::automation::registerBuiltinSteps();
   engine::registerUiSteps();
+  engine::registerWallClockSteps();
   game::registerStateSteps();
   game::registerAdSteps();
   registerQuickHuntStep();

@@ -4,17 +4,21 @@
 #include "game/menus/bird_selection_controller.h"
 #include "game/menus/enhance_items.h"
 #include "game/menus/level_selection_controller.h"
+#include "game/menus/loadout_toggle.h"
 #include "game/menus/lock_indicators.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/mode_panels.h"
 #include "game/menus/settings_menu_controller.h"
+#include "game/menus/shown_weapon_label.h"
+#include "game/menus/weapon_selection_controller.h"
 #include "sdk/carousel/carousel.h"
 
 namespace game {
 
 void registerMenuTypes() {
   sdk::registerCarouselTypes();
+  // The main menu and the road to a hunt.
   engine::registerType<MainMenuController>();
   engine::registerType<SettingsMenuController>();
   engine::registerType<envselection>();
@@ -32,6 +36,10 @@ void registerMenuTypes() {
   engine::registerType<EnvironmentLocking>();
   engine::registerType<OpenPanelButton>();
   engine::registerType<OpenSceneButton>();
+  // The weapon shop.
+  engine::registerType<WeaponSelectionController>();
+  engine::registerType<LoadoutToggle>();
+  engine::registerType<ShownWeaponLabel>();
 }
 
 }  // namespace game

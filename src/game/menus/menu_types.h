@@ -1,5 +1,7 @@
 #pragma once
-// Makes the front end's panels, cards and indicators known to scenes and scripts.
+// Makes the menus module's component types known to scenes and scripts.
 namespace game {
+
 void registerMenuTypes();
-}
+
+}  // namespace game

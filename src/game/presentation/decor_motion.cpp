@@ -29,12 +29,6 @@ void MenuCameraRotate::onUpdate() {
   transform().rotate(engine::Vec3(0, kMenuTurnDegreesPerSecond * engine::deltaTime(), 0));
 }
 
-void Rotator1::onUpdate() { transform().rotate(direction * speed); }
-
-void Rotator1::describe(engine::Describe<Rotator1>& d) {
-  d.field("direction", &Rotator1::direction).field("speed", &Rotator1::speed);
-}
-
 void MainMenuFox::onStart() { keepPlaying(entity(), animationName, 0, true); }
 void MainMenuFox::onUpdate() { keepPlaying(entity(), animationName, 0, true); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Decoration that moves on its own: the slowly turning menu camera, constant rotators and
-// models that keep one animation clip playing.
+// Decoration that moves on its own: the slowly turning menu showcase and models that keep
+// one animation clip playing.
 #include <string>
 
 #include "engine/core/component.h"
@@ -15,15 +15,6 @@ class MenuCameraRotate : public engine::Component {
   void onStart() override;
   void onUpdate() override;
   static void describe(engine::Describe<MenuCameraRotate>&) {}
-};
-
-// Turns in its own space by speed × direction degrees every frame (not per second).
-class Rotator1 : public engine::Component {
- public:
-  engine::Vec3 direction{0, 1, 0};
-  float speed = 1;
-  void onUpdate() override;
-  static void describe(engine::Describe<Rotator1>& d);
 };
 
 // Keeps cross-fading to animationName (default fade) whenever it is not playing.

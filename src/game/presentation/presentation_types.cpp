@@ -4,6 +4,7 @@
 #include "game/presentation/audio_scripts.h"
 #include "game/presentation/decor_motion.h"
 #include "game/presentation/marketing.h"
+#include "game/presentation/rotator1.h"
 #include "game/presentation/ui_helpers.h"
 
 namespace game {

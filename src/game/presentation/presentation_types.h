@@ -1,5 +1,7 @@
 #pragma once
-// Makes the ambient presentation components known to scenes and scripts.
+// Makes the presentation module's component types known to scenes and scripts.
 namespace game {
+
 void registerPresentationTypes();
-}
+
+}  // namespace game
