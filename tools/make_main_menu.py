@@ -157,13 +157,19 @@ def loading_panel(sc):
     screens, bars, labels = [], [], []
     for i, title in enumerate(titles):
         base = LOADING_ID + 10 + i * 10
-        sc.add(base, "Screen%d" % i, LOADING_ID, [sc.stretch(), sc.image("panel", True)], active=False)
-        sc.label(base + 1, base, title, sc.f["title"], sc.rect((900, 90), (0, 90)), name="Title")
-        sc.label(base + 2, base, hints[i], sc.f["body"], sc.rect((900, 40), (0, 10)), "textMuted", name="Hint")
-        sc.add(base + 3, "Track", base, [sc.rect((640, 22), (0, -80)), sc.image("track")])
+        # A switch between panels only dims the screen for a moment; the words and the bar
+        # show once the wait is long enough to read them (a scene load).
+        content = base + 6
+        sc.add(base, "Screen%d" % i, LOADING_ID, [sc.stretch(), sc.image("backdrop", True),
+                                                   {"type": "RevealAfter", "target": {"entity": content},
+                                                    "seconds": 0.35}], active=False)
+        sc.add(content, "Content", base, [sc.stretch(), sc.image("panel")])
+        sc.label(base + 1, content, title, sc.f["title"], sc.rect((900, 90), (0, 90)), name="Title")
+        sc.label(base + 2, content, hints[i], sc.f["body"], sc.rect((900, 40), (0, 10)), "textMuted", name="Hint")
+        sc.add(base + 3, "Track", content, [sc.rect((640, 22), (0, -80)), sc.image("track")])
         sc.add(base + 4, "Bar", base + 3, [sc.stretch(), sc.image("fill", imageType="Filled",
                                                                      fillMethod="Horizontal", fillAmount=0)])
-        sc.label(base + 5, base, "", sc.f["body"], sc.rect((200, 40), (0, -120)), name="Percent")
+        sc.label(base + 5, content, "", sc.f["body"], sc.rect((200, 40), (0, -120)), name="Percent")
         screens.append({"entity": base})
         bars.append(comp(base + 4, "Image"))
         labels.append(comp(base + 5, "Text"))

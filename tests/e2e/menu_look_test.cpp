@@ -74,12 +74,17 @@ TEST(MenuLook, EveryScreenOfTheRoadIsARealPicture) {
     };
     frames(20);
     check("main");
+    // The loading panel as a scene load shows it, once its words have come up.
+    rt.findByPath("MenuManager/Loading")->setActive(true);
+    frames(30);
+    check("loading");
+    rt.findByPath("MenuManager/Loading")->setActive(false);
     struct Step {
       const char* click;
       const char* shot;
       int frames;
     };
-    const Step road[] = {{"Grass Forest", "loading", 2}, {nullptr, "mode", 40},
+    const Step road[] = {{"Grass Forest", nullptr, 40}, {nullptr, "mode", 1},
                          {"Birds", "birds", 40},          {"Crow", "levels", 40},
                          {"Back", nullptr, 40},           {"Back", nullptr, 40},
                          {"Animals", "animal_levels", 40}, {"Back", nullptr, 40},

@@ -20,6 +20,7 @@ void registerPresentationTypes() {
   engine::registerType<MyUICameraSettings>();
   engine::registerType<SetColliderSize>();
   engine::registerType<VerticalScrolling>();
+  engine::registerType<RevealAfter>();
   engine::registerType<MarketingScript>();
   engine::registerType<MarketingIconScript>();
   engine::registerType<openlink>();

@@ -57,3 +57,21 @@ void VerticalScrolling::describe(engine::Describe<VerticalScrolling>& d) {
 }
 
 }  // namespace game
+
+namespace game {
+
+void RevealAfter::onEnable() {
+  if (engine::Entity* t = target.get()) t->setActive(false);
+  startRoutine(reveal());
+}
+
+engine::Routine RevealAfter::reveal() {
+  co_await engine::waitRealtime(seconds);
+  if (engine::Entity* t = target.get()) t->setActive(true);
+}
+
+void RevealAfter::describe(engine::Describe<RevealAfter>& d) {
+  d.field("target", &RevealAfter::target).field("seconds", &RevealAfter::seconds);
+}
+
+}  // namespace game

@@ -38,3 +38,22 @@ class VerticalScrolling : public engine::Component {
 };
 
 }  // namespace game
+
+namespace game {
+
+// Keeps `target` hidden for its first `seconds` of real time each time this entity is shown:
+// a quick panel switch then only dims the screen, and the full loading screen appears only
+// when the wait is long enough to read it.
+class RevealAfter : public engine::Component {
+ public:
+  engine::Ref<engine::Entity> target;
+  float seconds = 0.35f;
+
+  void onEnable() override;
+  static void describe(engine::Describe<RevealAfter>& d);
+
+ private:
+  engine::Routine reveal();
+};
+
+}  // namespace game
