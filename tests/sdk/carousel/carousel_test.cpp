@@ -37,12 +37,12 @@ class TestCard : public sdk::CarouselCard {
 
 // Screen 1280 × 720, one canvas unit a pixel; the carousel spans the middle of the screen
 // with five 200 × 200 cards, 300 units apart at the centre.
-std::string scene(int cards, int start) {
+std::string scene(int cards, int start, const char* kind = "HorizontalCarousel") {
   std::string s = R"([
   {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}]},
   {"id": 2, "name": "Row", "parent": 1, "components": [
     {"type": "UiRect", "sizeDelta": [1280, 300]},
-    {"type": "HorizontalCarousel", "cellSpacing": 300, "farSpacing": 0.5, "sideScale": 0.8,
+    {"type": ")" + std::string(kind) + R"(", "cellSpacing": 300, "farSpacing": 0.5, "sideScale": 0.8,
      "minScale": 0.5, "startCenterIndex": )" + std::to_string(start) + "}]}";
   for (int i = 0; i < cards; ++i) {
     const std::string id = std::to_string(10 + i);
@@ -56,18 +56,18 @@ std::string scene(int cards, int start) {
 
 class CarouselTest : public ::testing::Test {
  protected:
-  void load(int cards = 5, int start = 2) {
+  void load(int cards = 5, int start = 2, const char* kind = "HorizontalCarousel") {
     engine::registerUiTypes();
     sdk::registerCarouselTypes();
     engine::registerType<TestCard>();
-    ASSERT_TRUE(rt.scenes().loadSceneFromText("Row", scene(cards, start), "row.json"));
+    ASSERT_TRUE(rt.scenes().loadSceneFromText("Row", scene(cards, start, kind), "row.json"));
     frames(1);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) rt.step(1.0 / 60);
   }
-  sdk::HorizontalCarousel& row() const {
-    return *rt.findByPath("Canvas/Row")->getComponent<sdk::HorizontalCarousel>();
+  sdk::Carousel& row() const {
+    return *rt.findByPath("Canvas/Row")->getComponent<sdk::Carousel>();
   }
   TestCard& card(int i) const { return *static_cast<TestCard*>(row().card(i)); }
   engine::Vec2 cardPos(int i) const {
@@ -212,6 +212,21 @@ TEST_F(CarouselTest, EnableAndDisableComeBackToTheStartIndex) {
   row().startCenterIndex = -1;
   row().reinitialise();
   EXPECT_EQ(row().centreIndex(), 0);
+}
+
+TEST_F(CarouselTest, AVerticalCarouselRunsTopToBottomAndTakesUpAndDown) {
+  load(5, 1, "VerticalCarousel");
+  EXPECT_NEAR(cardPos(0).y, 300, 1e-3f);  // the card before the centred one sits above it
+  EXPECT_NEAR(cardPos(2).y, -300, 1e-3f);
+  EXPECT_NEAR(cardPos(2).x, 0, 1e-3f);
+  for (const auto& [key, expected] : {std::pair{engine::Key::Down, 2}, {engine::Key::Right, 2},
+                                      {engine::Key::Up, 1}}) {
+    in.pressKey(key);
+    frames(1);
+    in.releaseKey(key);
+    frames(90);
+    EXPECT_EQ(row().centreIndex(), expected) << engine::keyName(key);
+  }
 }
 
 TEST_F(CarouselTest, ACarouselWithoutCardsStaysStill) {
