@@ -18,6 +18,8 @@
 #include "game/ads/ads_sdk.h"
 #include "game/hunt/hunt_types.h"
 #include "game/hunt/review.h"
+#include "game/menus/menu_types.h"
+#include "game/presentation/presentation_types.h"
 #include "game/rewards/reward_types.h"
 #include "game/state/state_steps.h"
 
@@ -37,6 +39,8 @@ void registerEverything() {
   engine::registerDeviceTypes();
   game::registerFrameworkTypes();
   game::registerHuntTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
   // The in-game review request goes to the simulated review service of the ad SDKs.

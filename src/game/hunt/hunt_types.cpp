@@ -18,6 +18,8 @@
 #include "game/hunt/free_time_controller.h"
 #include "game/hunt/game_master.h"
 #include "game/hunt/game_master_x.h"
+#include "game/hunt/classic_hud.h"
+#include "game/hunt/classic_level.h"
 #include "game/hunt/game_over_level_completed.h"
 #include "game/hunt/game_over_script.h"
 #include "game/hunt/hud_menu_controller.h"
@@ -58,6 +60,8 @@ void registerHuntTypes() {
 
   // Second level director and the classic result and pause screens.
   engine::registerType<GameMasterX>();
+  engine::registerType<ClassicLevel>();
+  engine::registerType<ClassicHud>();
   engine::registerType<GameOverLevelCompleted>();
   engine::registerType<GameOverScript>();
   engine::registerType<PauseResume>();

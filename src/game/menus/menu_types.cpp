@@ -1,0 +1,26 @@
+#include "game/menus/menu_types.h"
+
+#include "engine/core/type_info.h"
+#include "game/menus/back_key.h"
+#include "game/menus/envoirnment_selection.h"
+#include "game/menus/function_script.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/night_level_selection.h"
+#include "game/menus/scene_button.h"
+#include "game/menus/select_animal.h"
+#include "game/menus/weapon_selection.h"
+
+namespace game {
+
+void registerMenuTypes() {
+  engine::registerType<FunctionScript>();
+  engine::registerType<SelectAnimal>();
+  engine::registerType<EnvoirnmentSelection>();
+  engine::registerType<LevelSelection>();
+  engine::registerType<NightLevelSelection>();
+  engine::registerType<WeaponSelection>();
+  engine::registerType<SceneButton>();
+  engine::registerType<BackKey>();
+}
+
+}  // namespace game
