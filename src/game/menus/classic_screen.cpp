@@ -1,10 +1,13 @@
 #include "game/menus/classic_screen.h"
 
+#include "engine/device/device.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/runtime_prefs.h"
 #include "game/state/runtime_keys.h"
 
 namespace game::classic {
+
+void keepScreenAwake() { engine::device().setSleepTimeout(engine::Device::kNeverSleep); }
 
 void setActive(const engine::Ref<engine::Entity>& entity, bool active) {
   if (engine::Entity* e = entity.get()) e->setActive(active);

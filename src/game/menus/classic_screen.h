@@ -6,6 +6,8 @@
 
 namespace game::classic {
 
+// Classic screens keep the display from dimming while they are up.
+void keepScreenAwake();
 void setActive(const engine::Ref<engine::Entity>& entity, bool active);
 // Mutes the entity's audio source while the stored "Music" is 1; no source, no effect.
 void followMusicSetting(const engine::Ref<engine::Entity>& entity);

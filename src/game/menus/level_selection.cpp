@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "engine/prefs/runtime_prefs.h"
-#include "game/hunt/classic_scene_loads.h"
-#include "game/hunt/screen_awake.h"
+#include "game/framework/classic_scene_loads.h"
 #include "game/menus/classic_screen.h"
 #include "game/state/runtime_keys.h"
 
@@ -45,7 +44,7 @@ void LevelSelection::describe(engine::Describe<LevelSelection>& d) {
 
 void LevelSelection::onStart() {
   env = false;
-  keepScreenAwake();
+  classic::keepScreenAwake();
 }
 
 void LevelSelection::onUpdate() {

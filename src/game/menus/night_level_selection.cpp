@@ -5,8 +5,7 @@
 #include <utility>
 
 #include "engine/prefs/runtime_prefs.h"
-#include "game/hunt/classic_scene_loads.h"
-#include "game/hunt/screen_awake.h"
+#include "game/framework/classic_scene_loads.h"
 #include "game/menus/classic_screen.h"
 #include "game/state/runtime_keys.h"
 
@@ -48,7 +47,7 @@ void NightLevelSelection::describe(engine::Describe<NightLevelSelection>& d) {
   describeLevelButtons(d, std::make_integer_sequence<int, kLevels>{});
 }
 
-void NightLevelSelection::onStart() { keepScreenAwake(); }
+void NightLevelSelection::onStart() { classic::keepScreenAwake(); }
 
 void NightLevelSelection::onUpdate() {
   const int target = engine::runtimePrefs().getInt(keys::kIndex);

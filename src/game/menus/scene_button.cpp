@@ -1,6 +1,6 @@
 #include "game/menus/scene_button.h"
 
-#include "game/hunt/classic_scene_loads.h"
+#include "game/framework/classic_scene_loads.h"
 
 namespace game {
 

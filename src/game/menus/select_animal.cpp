@@ -5,8 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/math/math.h"
 #include "engine/prefs/runtime_prefs.h"
-#include "game/hunt/classic_scene_loads.h"
-#include "game/hunt/screen_awake.h"
+#include "game/framework/classic_scene_loads.h"
 #include "game/menus/classic_screen.h"
 #include "game/state/runtime_keys.h"
 
@@ -31,7 +30,7 @@ void SelectAnimal::describe(engine::Describe<SelectAnimal>& d) {
 }
 
 void SelectAnimal::onStart() {
-  keepScreenAwake();
+  classic::keepScreenAwake();
   engine::setTimeScale(1);
   // The stored "index" keeps its earlier value until an arrow is pressed.
   index = 0;

@@ -5,8 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/runtime_prefs.h"
 #include "engine/ui/text.h"
-#include "game/hunt/ad_placements.h"
-#include "game/hunt/screen_awake.h"
+#include "game/framework/ad_facade_call.h"
 #include "game/menus/classic_screen.h"
 #include "game/state/data_centre.h"
 #include "game/state/runtime_keys.h"
@@ -105,7 +104,7 @@ void WeaponSelection::readWindow() {
 
 void WeaponSelection::onEnable() {
   DataCentre::Load();
-  keepScreenAwake();
+  classic::keepScreenAwake();
   readWindow();
 }
 
@@ -221,9 +220,10 @@ void WeaponSelection::OkayForPopupClose() {
 }
 
 void WeaponSelection::showads() {
-  if (!ads::ShowAdsForTimeCheck()) return;
-  ads::ExecuteSequence_Interstitial(0);
-  ads::RequestInterstitial();
+  AdFacade* facade = adFacade("ShowAdsForTimeCheck");
+  if (!facade || !facade->ShowAdsForTimeCheck()) return;
+  facade->ExecuteSequence_Interstitial(0);
+  facade->RequestInterstitial();
 }
 
 }  // namespace game
