@@ -130,8 +130,8 @@ class Scene:
                         rotation=list(rotation))
 
     def ground(self, trees=True):
+        # Backdrop only: nothing walks or falls on a screen, so the ground has no collider.
         self.add("Terrain", components=[
-            {"type": "TerrainCollider", "size": [400, 0, 400], "resolution": 65, "generator": "Flat"},
             {"type": "MeshRenderer", "mesh": "terrain", "variant": "grass", "terrainSize": 400,
              "terrainHeight": 0, "terrainResolution": 65}], position=[-200, 0, -200])
         sun = self.add("Sun", components=[{"type": "Light", "lightType": "Directional",
@@ -297,10 +297,12 @@ def level_grid(s, panel, count, owner, owner_type, prefix, columns=6):
         b = s.button("Level%d" % n, panel, str(n), [click(owner, owner_type, "%s%d" % (prefix, n))],
                      size=(120, 90), pos=(x, y), font=THEME["heading"])
         if n > 1:
-            # The overlay covers the button and catches its presses while the level is locked.
-            lock = s.panel("Lock", b, THEME["lock"])
+            # Drawn over its button (a later sibling, not a child, which would count as part
+            # of the button) so it catches the pointer while the level is locked.
+            lock = s.panel("Lock%d" % n, panel, THEME["lock"], size=(120, 90), pos=(x, y))
             s.label("Label", lock, "LOCKED", size=(120, 30), font=THEME["small"], colour=THEME["muted"])
             locks.append(lock)
+        del b
     return locks
 
 
