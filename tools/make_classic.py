@@ -25,7 +25,9 @@ writes the same files. The scenes are added to index.json when missing.
 import argparse
 import copy
 import json
+import math
 import os
+import random
 
 THEME = {
     "backdrop": [0.05, 0.08, 0.06, 0.55],
@@ -363,10 +365,36 @@ def make_night_level_selection():
 
 # ----- WeaponSelection -----
 
-def make_weapon_selection():
+MENU_MANAGER_ID = 50      # ForestEnv01's menu manager, with its loading panels under it
+MENU_MANAGER_OFFSET = 5000
+
+
+def offset_ids(entities, offset):
+    """Copies entities with every id and every reference among them moved by offset."""
+    own = {e["id"] for e in entities}
+
+    def move(v):
+        if isinstance(v, dict):
+            return {k: (x + offset if k in ("entity", "component", "transform") and x in own else move(x))
+                    for k, x in v.items()}
+        if isinstance(v, list):
+            return [move(x) for x in v]
+        return v
+    out = []
+    for e in copy.deepcopy(entities):
+        e = move(e)
+        e["id"] += offset
+        if e.get("parent") in own:
+            e["parent"] += offset
+        out.append(e)
+    return out
+
+
+def make_weapon_selection(env01):
     s = Scene()
     links = scene_button(s)
-    s.add("MenuManager", components=[{"type": "MenuManager", "SwitchMenuDelay": 0}])
+    # The free-cash panel opens through the menu manager, which shows its loading panel.
+    s.entities += offset_ids(subtree(env01, [MENU_MANAGER_ID]), MENU_MANAGER_OFFSET)
     s.camera("MainCamera", (0, 1.25, -2.8), (4, 0, 0), music="music_menu", fov=40)
     s.ground()
     stand = s.add("Stand", components=[{"type": "MeshRenderer", "mesh": "cylinder",
@@ -540,6 +568,29 @@ FOREST_TREES = [(-70, -10, "tree_conifer"), (-60, 5, "tree_broadleaf"), (-95, 30
                 (-40, -30, "tree_conifer"), (30, -40, "tree_conifer"), (-120, 60, "tree_conifer"),
                 (140, 50, "tree_broadleaf"), (-85, 110, "tree_conifer"), (70, 125, "tree_conifer")]
 LAMPS = [(-4, -14), (5, -12), (-18, 30), (16, 40), (-40, 70), (35, 80)]
+
+
+def _distance_to_segment(px, pz, ax, az, bx, bz):
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
+
+
+def field_props():
+    """Grass tufts and rocks over the field, kept off the lines of sight from the start to
+    every spawn point and off the points themselves. Drawn from a fixed seed."""
+    rng = random.Random(16)
+    out = []
+    sx, _, sz = PLAYER_START
+    while len(out) < 70:
+        x, z = rng.uniform(-110, 120), rng.uniform(-35, 135)
+        clear = all(_distance_to_segment(x, z, sx, sz, px, pz) > 5 for px, pz in SPAWN_POINTS)
+        if not clear or math.hypot(x - sx, z - sz) < 4:
+            continue
+        rock = len(out) % 7 == 0
+        out.append(("rock" if rock else "grass_tuft", round(x, 2), round(z, 2),
+                    round(rng.uniform(0.8, 1.6), 2), rock))
+    return out
 
 
 def subtree(entities, roots):
@@ -728,6 +779,13 @@ def make_forest(env01):
                                     {"type": "CapsuleCollider", "radius": 0.5, "height": 8,
                                      "center": [0, 4, 0]}],
               id=200 + i, position=[x, 0, z], scale=[1.4, 1.4, 1.4])
+    props = s.add("Props", id=300)
+    for i, (mesh, x, z, scale, solid) in enumerate(field_props()):
+        comps = [{"type": "MeshRenderer", "mesh": mesh, "seed": 70 + i}]
+        if solid:
+            comps.append({"type": "SphereCollider", "radius": 0.8, "center": [0, 0.4, 0]})
+        s.add("%s%d" % (mesh.capitalize(), i), props, comps, id=301 + i, position=[x, 0, z],
+              rotation=[0, (i * 53) % 360, 0], scale=[scale, scale, scale])
     s.add("PauseOverlay", id=60, components=[{"type": "PauseResume", "mainCamera": {"entity": 700},
                                               "pausePanel": {"entity": ids("PausePanel")},
                                               "mainPanel": {"entity": HUD_ID}}])
@@ -779,7 +837,7 @@ def main():
         "EnvoirnmentSelection": make_level_selection(),
         "DayLevelSelection": make_level_selection(open_on="day"),
         "NightLevelSelection": make_night_level_selection(),
-        "WeaponSelection": make_weapon_selection(),
+        "WeaponSelection": make_weapon_selection(env01),
         "GameOver": make_game_over(),
         "Forest": make_forest(env01),
     }

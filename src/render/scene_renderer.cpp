@@ -129,7 +129,10 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
 
 void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
   std::int64_t frame = runtime.clock().frameCount;
-  if (runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames) return;
+  // A light or atmosphere that was found and is gone means a new scene, whatever its size.
+  const bool lost = (sunFound_ && !sun_) || (atmosphereFound_ && !atmosphere_);
+  if (!lost && runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames)
+    return;
   scannedEntityCount_ = runtime.entityCount();
   scannedFrame_ = frame;
   sun_.reset();
@@ -151,6 +154,8 @@ void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
       atmosphere_ = static_cast<engine::Atmosphere*>(c);
       break;
     }
+  sunFound_ = static_cast<bool>(sun_);
+  atmosphereFound_ = static_cast<bool>(atmosphere_);
   emitters_.clear();
   runtime.findAll(engine::typeOf<engine::ParticleEmitter>(), found_);
   for (engine::Component* c : found_) emitters_.emplace_back(static_cast<engine::ParticleEmitter*>(c));

@@ -98,6 +98,7 @@ class SceneRenderer {
   engine::Ref<engine::Light> sun_;
   engine::Ref<engine::Atmosphere> atmosphere_;
   std::vector<engine::Ref<engine::Light>> lamps_;  // point lights
+  bool sunFound_ = false, atmosphereFound_ = false;  // at the last scan
   std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
   std::vector<engine::Component*> found_;  // kept between scans so a scan allocates nothing
   std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);
