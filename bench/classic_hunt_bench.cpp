@@ -54,7 +54,7 @@ void BM_ClassicHuntFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassicHuntFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void BM_ClassicNightWindowed(benchmark::State& state) {
+void BM_ClassicHuntWindowed(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "ws_classic_hunt_bench";
   std::filesystem::remove_all(dir);
   engine::prefs::open(dir);
@@ -72,7 +72,8 @@ void BM_ClassicNightWindowed(benchmark::State& state) {
     state.SkipWithError("no OpenGL context");
     return;
   }
-  if (!loadClassicHunt(rt, false)) {
+  const bool day = state.range(0) == 1;
+  if (!loadClassicHunt(rt, day)) {
     state.SkipWithError("Forest did not load");
     return;
   }
@@ -86,10 +87,11 @@ void BM_ClassicNightWindowed(benchmark::State& state) {
   for (auto _ : state) frame();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(day ? "day" : "night");
   window.reset();
   engine::prefs::close();
 }
-BENCHMARK(BM_ClassicNightWindowed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassicHuntWindowed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

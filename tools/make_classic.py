@@ -272,6 +272,12 @@ def make_animal_selection():
     canvas = s.canvas()
     ui = s.panel("Chooser", canvas)
     title(s, ui, "CHOOSE YOUR TARGET")
+    name = s.label("TargetName", ui, TARGET_NAMES[0], anchor=(0.5, 0), size=(500, 70), pos=(0, 170),
+                   font=THEME["title"], colour=THEME["text"])
+    s.add("TargetNames", components=[{"type": "TargetNameLabel",
+                                      "chooser": {"component": chooser, "type": "SelectAnimal"},
+                                      "label": {"component": name, "type": "Text"},
+                                      "names": TARGET_NAMES}])
     sa = lambda m: [click(chooser, "SelectAnimal", m)]
     s.button("LeftButton", ui, "<", sa("Left"), anchor=(0, 0.5), size=(100, 100), pos=(90, 0),
              font=THEME["title"])

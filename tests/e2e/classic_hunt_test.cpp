@@ -9,6 +9,8 @@
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/input/input.h"
+#include "engine/input/key.h"
 #include "engine/media/light.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/runtime_prefs.h"
@@ -131,6 +133,34 @@ TEST_F(ClassicHunt, CompletingALevelPaysOnceAndOpensTheNextCard) {
             "Level Complete Gifted Coins: 170");
   run(2);
   EXPECT_EQ(DataCentre::Coins, 1000 + 170) << "paid once";
+  const auto errors = e2e::errorsSince(logStart);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(ClassicHunt, EscapeResumesThePauseAndGivesUpWhenTimeIsUp) {
+  choose(1, false, 2);
+  ASSERT_TRUE(rt.scenes().loadSceneNow("Forest"));
+  run(1);
+  auto back = [&] {
+    auto& in = rt.service<engine::Input>();
+    in.setKey(engine::kBackKey, true);
+    rt.step(1.0 / 60);
+    in.setKey(engine::kBackKey, false);
+    run(0.5);
+  };
+  ASSERT_TRUE(byPath("Canvas/GamePanel/PauseButton").getComponent<engine::Button>()->click());
+  run(0.5);
+  ASSERT_TRUE(byPath("Canvas/PausePanel").activeSelf());
+  back();
+  EXPECT_TRUE(byPath("Canvas/GamePanel").activeSelf());
+  EXPECT_EQ(rt.clock().timeScale, 1.0f);
+
+  byPath("GameMaster").getComponent<game::GameOverLevelCompleted>()->totalTime = 1.2f;
+  run(1);
+  ASSERT_TRUE(byPath("Canvas/RewardedVideoPanel").activeSelf());
+  back();
+  EXPECT_TRUE(byPath("Canvas/GameOverPanel").activeSelf());
+  EXPECT_TRUE(byPath("Canvas/GameOverPanel/MenuButton").activeInHierarchy()) << "a way out";
   const auto errors = e2e::errorsSince(logStart);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

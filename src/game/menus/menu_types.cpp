@@ -8,6 +8,7 @@
 #include "game/menus/night_level_selection.h"
 #include "game/menus/scene_button.h"
 #include "game/menus/select_animal.h"
+#include "game/menus/target_name_label.h"
 #include "game/menus/weapon_selection.h"
 
 namespace game {
@@ -15,6 +16,7 @@ namespace game {
 void registerMenuTypes() {
   engine::registerType<FunctionScript>();
   engine::registerType<SelectAnimal>();
+  engine::registerType<TargetNameLabel>();
   engine::registerType<EnvoirnmentSelection>();
   engine::registerType<LevelSelection>();
   engine::registerType<NightLevelSelection>();
