@@ -35,7 +35,7 @@ THEME = {
     "button": [0.16, 0.36, 0.18, 0.95],
     "buttonAlt": [0.32, 0.26, 0.12, 0.95],
     "danger": [0.45, 0.14, 0.12, 0.95],
-    "lock": [0.03, 0.03, 0.03, 0.82],
+    "lock": [0.03, 0.03, 0.03, 0.92],
     "pipOn": [0.95, 0.75, 0.2, 1],
     "pipOff": [0.25, 0.25, 0.25, 0.9],
     "text": [1, 1, 1, 1],
@@ -308,7 +308,8 @@ def level_grid(s, panel, count, owner, owner_type, prefix, columns=6):
             # Drawn over its button (a later sibling, not a child, which would count as part
             # of the button) so it catches the pointer while the level is locked.
             lock = s.panel("Lock%d" % n, panel, THEME["lock"], size=(120, 90), pos=(x, y))
-            s.label("Label", lock, "LOCKED", size=(120, 30), font=THEME["small"], colour=THEME["muted"])
+            s.label("Label", lock, "LOCKED", size=(120, 30), pos=(0, -28), font=THEME["small"],
+                    colour=THEME["muted"])
             locks.append(lock)
         del b
     return locks
@@ -675,7 +676,10 @@ def classic_panels():
     coins = s.add("CoinsMenu", 100, [s.rect((1, 1), (260, 60), (-150, -40)),
                                      {"type": "Image", "colour": [0.6, 0.5, 0.1, 0.85]}], id=190,
                   active=False)
-    s.label("Label", coins, "COINS", size=(260, 60))
+    s.label("Caption", coins, "COINS", size=(100, 60), pos=(-70, 0), font=THEME["small"])
+    value = s.label("Value", coins, "0", size=(150, 60), pos=(50, 0), font=THEME["heading"])
+    s.entities[-1]["components"].append({"type": "CoinsLabel"})
+    del value
     return renumber_panels(s.entities)
 
 

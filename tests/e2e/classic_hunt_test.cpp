@@ -148,7 +148,13 @@ TEST_F(ClassicHunt, EscapeResumesThePauseAndGivesUpWhenTimeIsUp) {
     in.setKey(engine::kBackKey, false);
     run(0.5);
   };
+  // On the desktop Escape both goes down as the back key and presses the pause button in
+  // the same frame: that one press pauses, and does not also resume.
+  auto& in = rt.service<engine::Input>();
+  in.setKey(engine::kBackKey, true);
   ASSERT_TRUE(byPath("Canvas/GamePanel/PauseButton").getComponent<engine::Button>()->click());
+  rt.step(1.0 / 60);
+  in.setKey(engine::kBackKey, false);
   run(0.5);
   ASSERT_TRUE(byPath("Canvas/PausePanel").activeSelf());
   back();

@@ -12,11 +12,17 @@ void BackKey::describe(engine::Describe<BackKey>& d) { d.field("buttons", &BackK
 
 void BackKey::onUpdate() {
   if (!runtime().service<engine::Input>().backPressed()) return;
+  engine::Button* button = shown_.get();
+  if (button && button->isInteractable() && button->entity().activeInHierarchy()) button->click();
+}
+
+void BackKey::onLateUpdate() {
   const engine::UiService& ui = runtime().service<engine::UiService>();
+  shown_.reset();
   for (const auto& ref : buttons) {
     engine::Button* button = ref.get();
     if (button && button->isInteractable() && ui.isShown(button->entity())) {
-      button->click();
+      shown_ = button;
       return;
     }
   }

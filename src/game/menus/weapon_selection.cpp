@@ -1,12 +1,11 @@
 #include "game/menus/weapon_selection.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/runtime.h"
 #include "engine/prefs/runtime_prefs.h"
 #include "engine/ui/text.h"
 #include "game/framework/ad_facade_call.h"
 #include "game/menus/classic_screen.h"
+#include "game/rewards/number_label.h"
 #include "game/state/data_centre.h"
 #include "game/state/runtime_keys.h"
 
@@ -33,14 +32,6 @@ const GunKeys& gunKeys(int gun) {
 }
 
 int prefInt(std::string_view key) { return engine::runtimePrefs().getInt(key); }
-
-void writeNumber(const engine::Ref<engine::Text>& label, int value) {
-  engine::Text* text = label.get();
-  if (!text) return;
-  char buffer[16];
-  const auto n = fmt::format_to_n(buffer, sizeof buffer, "{}", value).size;
-  text->setText(std::string_view(buffer, std::min(n, sizeof buffer)));
-}
 
 void lightPips(const std::vector<engine::Ref<engine::Entity>>& pips, int level) {
   for (int i = 0; i <= level && i < static_cast<int>(pips.size()); ++i)
@@ -112,8 +103,8 @@ void WeaponSelection::onStart() { readWindow(); }
 
 void WeaponSelection::onUpdate() {
   ManagingGunWindows();
-  writeNumber(TotalCoinsText, DataCentre::Coins);
-  writeNumber(TotalScoreText, DataCentre::BirdHunted);
+  showNumber(TotalCoinsText, DataCentre::Coins);
+  showNumber(TotalScoreText, DataCentre::BirdHunted);
   refreshButtons();
 }
 

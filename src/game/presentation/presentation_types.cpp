@@ -1,6 +1,7 @@
 #include "game/presentation/presentation_types.h"
 
 #include "engine/core/type_info.h"
+#include "game/presentation/coins_label.h"
 #include "game/presentation/lightflicker.h"
 #include "game/presentation/match_active.h"
 #include "game/presentation/rotator1.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void registerPresentationTypes() {
+  engine::registerType<CoinsLabel>();
   engine::registerType<Lightflicker>();
   engine::registerType<MatchActive>();
   engine::registerType<Rotator1>();
