@@ -583,20 +583,33 @@ def _distance_to_segment(px, pz, ax, az, bx, bz):
     return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
 
 
+def _clear_of_sight_lines(x, z, margin):
+    sx, _, sz = PLAYER_START
+    return (all(_distance_to_segment(x, z, sx, sz, px, pz) > margin for px, pz in SPAWN_POINTS)
+            and math.hypot(x - sx, z - sz) > 4)
+
+
 def field_props():
-    """Grass tufts and rocks over the field, kept off the lines of sight from the start to
-    every spawn point and off the points themselves. Drawn from a fixed seed."""
+    """Grass tufts, rocks and trees over the field, kept off the lines of sight from the
+    start to every spawn point (so the hunter always sees the targets and a shot is never
+    stopped on its way). Drawn from a fixed seed."""
     rng = random.Random(16)
     out = []
-    sx, _, sz = PLAYER_START
-    while len(out) < 70:
+    while len(out) < 170:
         x, z = rng.uniform(-110, 120), rng.uniform(-35, 135)
-        clear = all(_distance_to_segment(x, z, sx, sz, px, pz) > 5 for px, pz in SPAWN_POINTS)
-        if not clear or math.hypot(x - sx, z - sz) < 4:
+        if not _clear_of_sight_lines(x, z, 5):
             continue
-        rock = len(out) % 7 == 0
+        rock = len(out) % 9 == 0
         out.append(("rock" if rock else "grass_tuft", round(x, 2), round(z, 2),
                     round(rng.uniform(0.8, 1.6), 2), rock))
+    trees = 0
+    while trees < 45:
+        x, z = rng.uniform(-150, 160), rng.uniform(-45, 175)
+        if not _clear_of_sight_lines(x, z, 9):
+            continue
+        trees += 1
+        out.append((rng.choice(["tree_broadleaf", "tree_conifer"]), round(x, 2), round(z, 2),
+                    round(rng.uniform(1.1, 1.7), 2), False))
     return out
 
 
@@ -794,7 +807,9 @@ def make_forest(env01):
         comps = [{"type": "MeshRenderer", "mesh": mesh, "seed": 70 + i}]
         if solid:
             comps.append({"type": "SphereCollider", "radius": 0.8, "center": [0, 0.4, 0]})
-        s.add("%s%d" % (mesh.capitalize(), i), props, comps, id=301 + i, position=[x, 0, z],
+        if mesh.startswith("tree"):
+            comps.append({"type": "CapsuleCollider", "radius": 0.4, "height": 8, "center": [0, 4, 0]})
+        s.add("%s%d" % (mesh.split("_")[0].capitalize(), i), props, comps, id=301 + i, position=[x, 0, z],
               rotation=[0, (i * 53) % 360, 0], scale=[scale, scale, scale])
     s.add("PauseOverlay", id=60, components=[{"type": "PauseResume", "mainCamera": {"entity": 700},
                                               "pausePanel": {"entity": ids("PausePanel")},
