@@ -18,6 +18,8 @@
 #include "game/hunt/classic/game_over_level_completed.h"
 #include "game/state/runtime_keys.h"
 
+#include "allocation_counter.h"
+
 namespace {
 
 namespace keys = game::runtime_keys;
@@ -45,11 +47,15 @@ void BM_ClassicHuntFrame(benchmark::State& state) {
     state.SkipWithError("Forest did not load");
     return;
   }
+  for (int i = 0; i < 30; ++i) rt.step(kDt);  // past the first frames' look-ups
+  const long before = bench::allocations.load();
   for (auto _ : state) {
     keepRunning(rt);
     rt.step(kDt);
   }
   state.SetLabel(state.range(0) == 1 ? "day" : "night");
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
 }
 BENCHMARK(BM_ClassicHuntFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
