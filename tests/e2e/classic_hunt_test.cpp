@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Forest, ClassicChoice,
                                            Choice{1, true, 4, "fox", 2, "237"},
                                            Choice{2, false, 24, "bear", 5, "717"}));
 
+TEST_F(ClassicHunt, AModeLeftFromAPanelHuntSpawnsNothingOfItsOwn) {
+  DataCentre::ModeID = 2;
+  DataCentre::PlayerLvl = 6;
+  choose(1, true, 1);
+  ASSERT_TRUE(rt.scenes().loadSceneNow("Forest"));
+  run(1);
+  ASSERT_EQ(targets().size(), 1u);
+  EXPECT_EQ(targets().front()->getComponent<engine::MeshRenderer>()->variant, "fox");
+  DataCentre::PlayerLvl = 1;
+}
+
 TEST_F(ClassicHunt, CompletingALevelPaysOnceAndOpensTheNextCard) {
   choose(2, true, 7);
   DataCentre::Coins = 1000;
