@@ -124,9 +124,11 @@ def classic_panels():
     s.button("MoreGamesButton", p, "MORE GAMES", [g("MoreGames")], pos=(0, -140),
              colour=THEME["buttonAlt"])
     p = result("RewardedVideoPanel", 170, "TIME IS UP")
-    s.label("Offer", p, "The game has no video to offer here.", pos=(0, 100), size=(900, 50),
-            colour=THEME["muted"])
-    s.button("GetRewardButton", p, "WATCH VIDEO", [g("GetReward")], pos=(0, 10))
+    s.label("Offer", p, "No video to watch for extra time in the classic hunt.", pos=(0, 100),
+            size=(900, 50), colour=THEME["muted"])
+    # Its handler does nothing here, so the button is shown switched off.
+    reward = s.button("GetRewardButton", p, "WATCH VIDEO", [g("GetReward")], pos=(0, 10))
+    next(c for c in s.entities if c["id"] == reward)["components"][2]["interactable"] = False
     s.button("SkipButton", p, "GIVE UP", [g("Skip")], pos=(0, -80), colour=THEME["danger"])
     coins = s.add("CoinsMenu", 100, [s.rect((1, 1), (260, 60), (-150, -40)),
                                      {"type": "Image", "colour": [0.6, 0.5, 0.1, 0.85]}], id=190,
