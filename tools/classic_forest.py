@@ -260,7 +260,8 @@ def make_forest(env01):
                                               "mainPanel": {"entity": HUD_ID}}])
     resume = child(ids("PausePanel"), "ResumeButton")
     skip = child(ids("RewardedVideoPanel"), "SkipButton")
-    s.add("BackKey", id=61, components=[{"type": "BackKey", "buttons": [button_ref(resume), button_ref(skip)]}])
+    s.add("BackKey", id=61, components=[{"type": "KeyButton", "key": "Escape",
+                                         "buttons": [button_ref(resume), button_ref(skip)]}])
     s.entities += rig
     s.entities.append({"id": 100, "name": "Canvas", "components": [
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],

@@ -145,7 +145,13 @@ def button_ref(eid):
 
 
 def back_key(scene, buttons):
-    scene.add("BackKey", components=[{"type": "BackKey", "buttons": [button_ref(b) for b in buttons]}])
+    key_buttons(scene, "Escape", buttons, name="BackKey")
+
+
+def key_buttons(scene, key, buttons, name=None):
+    """The key presses the first of the buttons shown (see KeyButton)."""
+    scene.add(name or key + "Key", components=[{"type": "KeyButton", "key": key,
+                                                 "buttons": [button_ref(b) for b in buttons]}])
 
 
 def scene_button(scene):

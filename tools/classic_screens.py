@@ -2,7 +2,7 @@
 screen, the gun shop with its free-cash panel, and the game-over screen. Used by
 make_classic.py."""
 
-from classic_scene_kit import (THEME, Scene, back_key, click, offset_ids,
+from classic_scene_kit import (THEME, Scene, back_key, click, key_buttons, offset_ids,
                                scene_button, subtree, title)
 
 TARGETS = ["DeerStanding", "FoxStanding", "BearStanding", "WolfStanding"]
@@ -60,7 +60,7 @@ def make_menu():
         "mainCamera": {"entity": cam}, "MainMenuPanel": {"entity": main},
         "ExitMenuPanel": {"entity": exit_panel}})
     back_key(s, [no, main_menu])
-    del play
+    key_buttons(s, "Return", [play])
     return s
 
 
@@ -71,7 +71,6 @@ SPOT_SPACING = 7.0
 
 def make_animal_selection():
     s = Scene()
-    links = None
     spots = []
     s.ground(trees=False)
     for i, variant in enumerate(TARGET_VARIANTS):
@@ -100,16 +99,18 @@ def make_animal_selection():
                                       "label": {"component": name, "type": "Text"},
                                       "names": TARGET_NAMES}])
     sa = lambda m: [click(chooser, "SelectAnimal", m)]
-    s.button("LeftButton", ui, "<", sa("Left"), anchor=(0, 0.5), size=(100, 100), pos=(90, 0),
-             font=THEME["title"])
-    s.button("RightButton", ui, ">", sa("Right"), anchor=(1, 0.5), size=(100, 100), pos=(-90, 0),
-             font=THEME["title"])
-    s.button("NextButton", ui, "CHOOSE", sa("next"), anchor=(0.5, 0), size=(300, 80), pos=(0, 70),
-             font=THEME["heading"])
+    left = s.button("LeftButton", ui, "<", sa("Left"), anchor=(0, 0.5), size=(100, 100), pos=(90, 0),
+                    font=THEME["title"])
+    right = s.button("RightButton", ui, ">", sa("Right"), anchor=(1, 0.5), size=(100, 100),
+                     pos=(-90, 0), font=THEME["title"])
+    choose = s.button("NextButton", ui, "CHOOSE", sa("next"), anchor=(0.5, 0), size=(300, 80),
+                      pos=(0, 70), font=THEME["heading"])
+    key_buttons(s, "Left", [left])
+    key_buttons(s, "Right", [right])
+    key_buttons(s, "Return", [choose])
     back = s.button("BackButton", ui, "BACK", sa("Back"), anchor=(0, 0), size=(180, 60),
                     pos=(110, 50), colour=THEME["buttonAlt"])
     back_key(s, [back])
-    del links
     return s
 
 
@@ -259,10 +260,13 @@ def make_weapon_selection(env01):
     play = s.button("PlayButton", shop, "HUNT!",
                     ws("Play") + [click(links, "SceneButton", "Load", "Forest")], anchor=(0.5, 0),
                     size=(320, 80), pos=(0, 60), font=THEME["heading"])
-    s.button("PreviousButton", shop, "<", ws("PrivousWeapon"), anchor=(0, 0.5), size=(100, 100),
-             pos=(90, 40), font=THEME["title"])
-    s.button("NextButton", shop, ">", ws("NextWeapon"), anchor=(1, 0.5), size=(100, 100),
-             pos=(-90, 40), font=THEME["title"])
+    previous = s.button("PreviousButton", shop, "<", ws("PrivousWeapon"), anchor=(0, 0.5),
+                        size=(100, 100), pos=(90, 40), font=THEME["title"])
+    nxt = s.button("NextButton", shop, ">", ws("NextWeapon"), anchor=(1, 0.5), size=(100, 100),
+                   pos=(-90, 40), font=THEME["title"])
+    key_buttons(s, "Left", [previous])
+    key_buttons(s, "Right", [nxt])
+    key_buttons(s, "Return", [play])
     back = s.button("BackButton", shop, "BACK", ws("WeaponBackBtn") + ws("Back"), anchor=(0, 0),
                     size=(180, 60), pos=(110, 50), colour=THEME["buttonAlt"])
     # Short of coins for a gun.

@@ -1,7 +1,7 @@
 #include "game/menus/menu_types.h"
 
 #include "engine/core/type_info.h"
-#include "game/menus/back_key.h"
+#include "game/menus/key_button.h"
 #include "game/menus/envoirnment_selection.h"
 #include "game/menus/function_script.h"
 #include "game/menus/level_selection.h"
@@ -22,7 +22,7 @@ void registerMenuTypes() {
   engine::registerType<NightLevelSelection>();
   engine::registerType<WeaponSelection>();
   engine::registerType<SceneButton>();
-  engine::registerType<BackKey>();
+  engine::registerType<KeyButton>();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/media/audio_source.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/select_animal.h"
@@ -181,6 +182,29 @@ INSTANTIATE_TEST_SUITE_P(Presses, Chooser,
                                                      {"RightButton", "RightButton", "RightButton", "RightButton"},
                                                      0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, TheKeyboardDrivesTheChooserAndTheShop) {
+  load("AnimalSelection");
+  press("Left");
+  EXPECT_EQ(prefs().getInt(keys::kIndex), 3);
+  press("Right");
+  press("Right");
+  EXPECT_EQ(prefs().getInt(keys::kIndex), 1);
+  frames(60);
+  EXPECT_EQ(at("Canvas/Chooser/TargetName").getComponent<engine::Text>()->text(), "FOX");
+  press("Return");
+  EXPECT_EQ(sceneName(), "LevelSelection");
+
+  load("WeaponSelection");
+  press("Right");
+  EXPECT_EQ(prefs().getInt(keys::kGunWindowInt), 1);
+  press("Return");  // the assault rifle is not owned: no play button to press
+  EXPECT_EQ(sceneName(), "WeaponSelection");
+  press("Left");
+  EXPECT_EQ(prefs().getInt(keys::kGunWindowInt), 0);
+  press("Return");
+  EXPECT_EQ(prefs().getInt(keys::kCurrentWeapon), 0);
+}
 
 TEST_F(ScreenTest, ReturningToTheChooserShowsTheStagWhileTheStoredTargetStays) {
   prefs().setInt(keys::kIndex, 2);

@@ -57,11 +57,15 @@ void ScreenTest::click(std::string_view path) {
   frames(2);  // a load waits one frame behind the busy indicator
 }
 
-void ScreenTest::pressBack() {
+void ScreenTest::pressBack() { press("Escape"); }
+
+void ScreenTest::press(std::string_view key) {
+  const auto k = engine::keyFromName(key);
+  ASSERT_TRUE(k) << key;
   auto& in = rt.service<engine::Input>();
-  in.setKey(engine::kBackKey, true);
+  in.setKey(*k, true);
   frames(1);
-  in.setKey(engine::kBackKey, false);
+  in.setKey(*k, false);
   frames(2);
 }
 

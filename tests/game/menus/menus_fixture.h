@@ -22,6 +22,7 @@ class ScreenTest : public ::testing::Test {
   // Clicks the button at `path` as the pointer would; fails the test when it cannot.
   void click(std::string_view path);
   void pressBack();
+  void press(std::string_view key);  // a key name, down for one frame
   engine::Entity& at(std::string_view path);
   bool shown(std::string_view path);  // active in the hierarchy
   std::string sceneName() { return rt.scenes().activeSceneName(); }

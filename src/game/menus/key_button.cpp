@@ -1,6 +1,7 @@
-#include "game/menus/back_key.h"
+#include "game/menus/key_button.h"
 
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -8,15 +9,22 @@
 
 namespace game {
 
-void BackKey::describe(engine::Describe<BackKey>& d) { d.field("buttons", &BackKey::buttons); }
+void KeyButton::describe(engine::Describe<KeyButton>& d) {
+  d.field("key", &KeyButton::key).field("buttons", &KeyButton::buttons);
+}
 
-void BackKey::onUpdate() {
-  if (!runtime().service<engine::Input>().backPressed()) return;
+void KeyButton::onStart() {
+  key_ = engine::keyFromName(key);
+  if (!key_) engine::logError("{}: no key is called \"{}\"; it presses nothing", describeSelf(), key);
+}
+
+void KeyButton::onUpdate() {
+  if (!key_ || !runtime().service<engine::Input>().keyDown(*key_)) return;
   engine::Button* button = shown_.get();
   if (button && button->isInteractable() && button->entity().activeInHierarchy()) button->click();
 }
 
-void BackKey::onLateUpdate() {
+void KeyButton::onLateUpdate() {
   const engine::UiService& ui = runtime().service<engine::UiService>();
   shown_.reset();
   for (const auto& ref : buttons) {
