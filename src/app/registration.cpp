@@ -6,6 +6,7 @@
 #include "app/window/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
+#include "engine/device/wall_clock.h"
 #include "engine/graphics/graphics.h"
 #include "engine/input/key.h"
 #include "engine/media/media.h"
@@ -43,6 +44,8 @@ void registerEverything() {
   game::registerPresentationTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();
@@ -51,6 +54,7 @@ void registerEverything() {
 
   engine::automation::registerBuiltinSteps();
   engine::registerUiSteps();
+  engine::registerWallClockSteps();
   game::registerStateSteps();
   game::registerAdSteps();
   registerQuickHuntStep();

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the classic front end's screen components with the scenes.
+// Makes the menus module's component types known to scenes and scripts.
 namespace game {
 
 void registerMenuTypes();

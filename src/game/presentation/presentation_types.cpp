@@ -9,10 +9,10 @@
 namespace game {
 
 void registerPresentationTypes() {
-  engine::registerType<CoinsLabel>();
+  engine::registerType<Rotator1>();
   engine::registerType<Lightflicker>();
   engine::registerType<MatchActive>();
-  engine::registerType<Rotator1>();
+  engine::registerType<CoinsLabel>();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the ambient presentation components with the scenes.
+// Makes the presentation module's component types known to scenes and scripts.
 namespace game {
 
 void registerPresentationTypes();

@@ -9,8 +9,7 @@ void Rotator1::describe(engine::Describe<Rotator1>& d) {
 }
 
 void Rotator1::onUpdate() {
-  engine::Transform& t = transform();
-  t.setLocalRotation(t.localRotation() * engine::euler(direction * speed));
+  transform().rotate(direction * speed);
 }
 
 }  // namespace game
