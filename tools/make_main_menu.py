@@ -485,7 +485,8 @@ def exit_popup(sc):
     p = POPUP_ID
     MM = "MainMenuController"
     sc.add(p, "ExitPopUp", None, [{"type": "Canvas", "sortingOrder": 20, "scaleMode": "ScaleWithScreenSize",
-                                   "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}])
+                                   "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                   "keyboardNavigation": True}])
     sc.add(p + 1, "Backdrop", p, [sc.stretch(), sc.image("backdrop", True)])
     sc.add(p + 2, "Box", p, [sc.rect((620, 280)), sc.image("panel", True)])
     sc.label(p + 3, p + 2, "Leave the hunt for today?", sc.f["heading"] - 4, sc.rect((580, 60), (0, 70)),
@@ -506,7 +507,7 @@ def build(theme):
     showcase(sc)
     sc.add(CANVAS_ID, "MenuCanvas", None, [
         {"type": "Canvas", "sortingOrder": 0, "scaleMode": "ScaleWithScreenSize",
-         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}])
+         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "keyboardNavigation": True}])
     main_panel(sc)
     settings_panel(sc)
     mode_panel(sc)

@@ -42,6 +42,8 @@ void registerEverything() {
   engine::registerDeviceTypes();
   game::registerFrameworkTypes();
   game::registerHuntTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
   game::registerMenuTypes();

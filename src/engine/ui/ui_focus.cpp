@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_service.h"
 
 namespace engine {
@@ -18,6 +19,14 @@ bool insideDragTaker(const Entity& e) {
   return false;
 }
 
+// Whether the canvas the element hangs from lets the keys move a focus through it.
+bool navigable(const Entity& e) {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &e.transform(); t; t = t->parent())
+    if (const Canvas* c = t->entity().getComponent<Canvas>()) root = c;
+  return root && root->keyboardNavigation;
+}
+
 }  // namespace
 
 void UiService::focusStops(std::vector<Selectable*>& out) const {
@@ -25,7 +34,7 @@ void UiService::focusStops(std::vector<Selectable*>& out) const {
   const Rect screen{Vec2(0), screen_};
   for (Selectable* s : runtime_.findAll<Selectable>()) {
     const Entity& e = s->entity();
-    if (!s->isInteractable() || insideDragTaker(e) || !reachable(e)) continue;
+    if (!s->isInteractable() || !navigable(e) || insideDragTaker(e) || !reachable(e)) continue;
     const std::optional<Rect> rect = screenRect(e);
     if (rect && screen.contains(rect->center())) out.push_back(s);
   }

@@ -2,8 +2,11 @@
 
 #include "engine/core/type_info.h"
 #include "game/presentation/audio_scripts.h"
+#include "game/presentation/coins_label.h"
 #include "game/presentation/decor_motion.h"
+#include "game/presentation/lightflicker.h"
 #include "game/presentation/marketing.h"
+#include "game/presentation/match_active.h"
 #include "game/presentation/rotator1.h"
 #include "game/presentation/ui_helpers.h"
 
@@ -24,6 +27,9 @@ void registerPresentationTypes() {
   engine::registerType<MarketingScript>();
   engine::registerType<MarketingIconScript>();
   engine::registerType<openlink>();
+  engine::registerType<Lightflicker>();
+  engine::registerType<MatchActive>();
+  engine::registerType<CoinsLabel>();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ class FocusTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     Canvas& c = canvas();
+    c.keyboardNavigation = true;
     // A row of three buttons, a slider below the middle one.
     for (const auto& [name, x] : {std::pair{"Left", -300.0f}, {"Middle", 0.0f}, {"Right", 300.0f}}) {
       Button& b = button(c.entity(), name, Vec2(200, 80), Vec2(x, 100));
@@ -71,10 +72,19 @@ TEST_F(FocusTest, AScreenOnTopTakesTheFocusAndHidesWhatLiesBeneath) {
   EXPECT_EQ(focusedName(), "Left");
   Canvas& top = canvas("Popup");
   top.sortingOrder = 5;
+  top.keyboardNavigation = true;
   element(top.entity(), "Backdrop", Vec2(1280, 720)).addComponent<Image>().raycastTarget = true;
   button(top.entity(), "Ok", Vec2(200, 80));
   press(Key::Tab);
   EXPECT_EQ(focusedName(), "Ok");
   press(Key::Left);
   EXPECT_EQ(focusedName(), "Ok") << "nothing beneath the pop-up can take the focus";
+}
+
+TEST_F(FocusTest, ACanvasThatHandlesItsOwnKeysGetsNoFocus) {
+  for (Canvas* c : rt.findAll<Canvas>()) c->keyboardNavigation = false;
+  press(Key::Tab);
+  press(Key::Return);
+  EXPECT_EQ(focusedName(), "none");
+  EXPECT_TRUE(rt.findByPath("RecLeft")->getComponent<Recorder>()->notes.empty());
 }
