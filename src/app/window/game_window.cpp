@@ -70,7 +70,7 @@ bool GameWindow::start() {
   bulletTime.enabled = settings_.bulletTime;
   scene_->setBulletTimeOptions(bulletTime);
   scene_->setBulletTimeSource(BulletTimeFeed{});
-  textures_ = std::make_unique<render::TextureCache>(textures);
+  textures_ = std::make_unique<render::TextureCache>(textures, /*mipmaps=*/false);
   ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
 
   if (!context_->isOffscreen()) {
