@@ -92,8 +92,7 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
                                                  const engine::Camera* main) const {
   for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
     if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
-      if (camera == main) return nullptr;
-      if (camera->isActiveAndEnabled()) return camera;
+      if (camera == main || camera->isActiveAndEnabled()) return camera;
     }
   }
   return nullptr;
@@ -223,7 +222,13 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
-      if (const engine::Camera* owner = ownerCamera(*r, main)) {
+      const engine::Camera* owner = ownerCamera(*r, main);
+      if (owner == main) {
+        // What the player carries in view (the weapon) hides with the weapon passes.
+        if (weaponPasses_ || stats_.bulletTime) drawRenderer(*r, time);
+        continue;
+      }
+      if (owner) {
         std::size_t b = 0;
         while (b < batchCount_ && batches_[b].camera != owner) ++b;
         if (b == batchCount_) {
@@ -245,7 +250,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
       batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
       [](const CameraBatch& a, const CameraBatch& b) { return a.camera->depth < b.camera->depth; });
   // The weapon belongs to the player's view, not the bullet's.
-  const std::size_t weaponPasses = stats_.bulletTime ? 0 : batchCount_;
+  const std::size_t weaponPasses = stats_.bulletTime || !weaponPasses_ ? 0 : batchCount_;
   for (std::size_t i = 0; i < weaponPasses; ++i) {
     const CameraBatch& batch = batches_[i];
     Camera view = viewOf(*batch.camera);

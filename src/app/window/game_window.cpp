@@ -21,6 +21,7 @@
 #include "render/mesh_library.h"
 #include "render/renderer.h"
 #include "render/scene_renderer.h"
+#include "render/scope_overlay.h"
 #include "render/texture_cache.h"
 #include "render/ui_painter.h"
 
@@ -32,7 +33,14 @@ GameWindow::GameWindow(engine::Runtime& runtime, const Settings& settings,
       settings_(settings),
       options_(options),
       hud_(settings.pauseButtonPath),
-      mapper_(settings.bindings, {settings.mouseSensitivity, settings.invertY}, hud_) {}
+      mapper_(settings.bindings, {settings.mouseSensitivity, settings.invertY, settings.holdToScope},
+              hud_) {
+  mapper_.setWheelOverride([this](int direction) {
+    if (!scope_.active()) return false;
+    scope_.stepMagnification(direction);
+    return true;
+  });
+}
 
 std::unique_ptr<GameWindow> GameWindow::open(engine::Runtime& runtime, const Settings& settings,
                                              const GameWindowOptions& options) {
@@ -172,7 +180,14 @@ void GameWindow::pumpEvents(float realDelta) {
     if (commands & kTakeScreenshot) screenshotWanted_ = true;
   }
   if (!options_.scripted) {
-    mapper_.publish(runtime_, realDelta);
+    scope_.update(runtime_);
+    lookGain_.update(runtime_);
+    LookFrame look;
+    look.yawGain = lookGain_.yaw();
+    look.pitchGain = lookGain_.pitch();
+    look.scale = scope_.lookScale();
+    look.swayDegrees = scope_.swayStep(runtime_.clock().realtime);
+    mapper_.publish(runtime_, realDelta, look);
     syncMouseMode();
   }
   runtime_.service<engine::UiService>().setScreenSize(
@@ -226,6 +241,33 @@ void GameWindow::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
 }
 
+bool GameWindow::touchControlsWanted() const {
+  switch (settings_.touchControls) {
+    case TouchControls::On:
+      return true;
+    case TouchControls::Off:
+      return false;
+    case TouchControls::Auto:
+      break;
+  }
+  return mapper_.touchInUse();
+}
+
+void GameWindow::drawScene(int w, int h) {
+  // The player's field-of-view preference, and the scope's magnification while the rifle
+  // is raised, change the main camera for this draw only; the game's value is left as
+  // it was. Through the scope the rifle itself is out of sight.
+  engine::Camera* camera = engine::mainCamera(runtime_);
+  const float gameFov = camera ? camera->fieldOfView : 0;
+  if (camera) {
+    const float drawn = scope_.active() ? scope_.fieldOfView() : gameFov + settings_.fieldOfViewOffset;
+    camera->fieldOfView = std::clamp(drawn, 1.0f, 170.0f);
+  }
+  scene_->setWeaponPasses(!scope_.active());
+  scene_->render(runtime_, w, h);
+  if (camera) camera->fieldOfView = gameFov;
+}
+
 void GameWindow::draw() {
   const int w = width(), h = height();
   const std::string& sceneName = runtime_.scenes().activeSceneName();
@@ -233,20 +275,29 @@ void GameWindow::draw() {
     sceneLook_ = sceneName;
     scene_->setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
   }
-  // The player's field-of-view preference widens or narrows the main camera for this
-  // draw only; the game's own value is left as it was.
-  engine::Camera* camera = engine::mainCamera(runtime_);
-  const float gameFov = camera ? camera->fieldOfView : 0;
-  if (camera) camera->fieldOfView = std::clamp(gameFov + settings_.fieldOfViewOffset, 5.0f, 170.0f);
-  scene_->render(runtime_, w, h);
-  if (camera) camera->fieldOfView = gameFov;
-
-  const bool hoverable = !offscreen() && !options_.scripted && !relativeMouse_;
-  ui_->draw(runtime_, w, h, hoverable);
+  const double now = runtime_.clock().realtime;
+  if (lastDrawSeconds_ >= 0 && now > lastDrawSeconds_) stats_.record(now - lastDrawSeconds_);
+  lastDrawSeconds_ = now;
+  scope_.update(runtime_);
+  drawScene(w, h);
+  const bool bulletTime = scene_->stats().bulletTime;
+  if (scope_.active() && !bulletTime) {
+    painter_->begin(w, h);
+    render::drawScopeOverlay(*painter_, w, h);
+    painter_->end();
+  }
+  // The bullet's flight is watched without the HUD in the way.
+  touchShown_ = touchControlsWanted();
+  if (!bulletTime) {
+    const bool hoverable = !offscreen() && !options_.scripted && !relativeMouse_;
+    ui_->setTouchControlsShown(touchShown_);
+    ui_->draw(runtime_, w, h, hoverable);
+  }
   ui_->drawBusyIndicator(runtime_, w, h, runtime_.clock().realtime);
-  if (!overlays_.empty()) {
+  if (!overlays_.empty() || settings_.statsOverlay) {
     painter_->begin(w, h);
     for (const Overlay& o : overlays_) o(*painter_, w, h);
+    if (settings_.statsOverlay) stats_.draw(*painter_, *font_, w, h);
     painter_->end();
   }
   ++framesDrawn_;

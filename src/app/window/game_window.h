@@ -10,7 +10,10 @@
 
 #include "app/window/hud_link.h"
 #include "app/window/input_mapper.h"
+#include "app/window/look_gain.h"
+#include "app/window/scope_view.h"
 #include "app/window/settings.h"
+#include "app/window/stats_overlay.h"
 
 namespace engine {
 class Runtime;
@@ -73,6 +76,10 @@ class GameWindow {
   const Settings& settings() const { return settings_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
+  // The rifle scope as the last frame drew it.
+  const ScopeView& scope() const { return scope_; }
+  // Whether the last frame drew the on-screen touch controls.
+  bool touchControlsShown() const { return touchShown_; }
 
  private:
   GameWindow(engine::Runtime& runtime, const Settings& settings, const GameWindowOptions& options);
@@ -82,6 +89,8 @@ class GameWindow {
   void syncMouseMode();
   ViewSize viewSize() const;
   bool saveBackBuffer(const std::filesystem::path& file);
+  bool touchControlsWanted() const;
+  void drawScene(int width, int height);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -97,6 +106,11 @@ class GameWindow {
   HudLink hud_;
   InputMapper mapper_;
   std::vector<Overlay> overlays_;
+  ScopeView scope_;
+  LookGain lookGain_;
+  StatsOverlay stats_;
+  double lastDrawSeconds_ = -1;
+  bool touchShown_ = true;
   std::string sceneLook_;  // scene whose environment the scene renderer has
   bool fullscreen_ = false;
   bool vsynced_ = false;

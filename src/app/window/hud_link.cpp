@@ -10,6 +10,8 @@ namespace app {
 namespace {
 
 constexpr std::string_view kPauseMethod = "Pause";
+constexpr const char* kDirectorType = "GameMaster";
+constexpr const char* kZoomFlag = "isZooming";
 constexpr std::int64_t kRescanFrames = 30;
 
 bool callsPauseOn(const engine::Button& button, const engine::Component& hud) {
@@ -34,6 +36,14 @@ void HudLink::lookUpTypes() {
   typesLooked_ = true;
   hudType_ = engine::Registry::instance().find(hudTypeName_);
   menuType_ = engine::Registry::instance().find(menuTypeName_);
+  if (const engine::TypeInfo* director = engine::Registry::instance().find(kDirectorType))
+    zoomFlag_ = director->findField(kZoomFlag);
+}
+
+bool HudLink::zooming() const {
+  if (!zoomFlag_) return false;
+  const engine::Value v = zoomFlag_->get(nullptr);
+  return v.isBool() && v.asBool();
 }
 
 void HudLink::collectMenus(const engine::Entity& e) {

@@ -17,6 +17,7 @@ class Button;
 class Component;
 class Entity;
 class Runtime;
+struct FieldInfo;
 struct TypeInfo;
 }  // namespace engine
 
@@ -38,6 +39,9 @@ class HudLink {
   engine::Component* hud() const { return covered_ ? nullptr : hud_.get(); }
   bool up() const { return hud() != nullptr; }
 
+  // The level director's scope flag (its class-level "isZooming"); false without one.
+  bool zooming() const;
+
   // Calls a reflected handler of the HUD; false when no HUD is up or it has no such method.
   bool call(engine::Runtime& runtime, std::string_view method);
 
@@ -58,6 +62,7 @@ class HudLink {
   std::string hudTypeName_, menuTypeName_;
   const engine::TypeInfo* hudType_ = nullptr;
   const engine::TypeInfo* menuType_ = nullptr;
+  const engine::FieldInfo* zoomFlag_ = nullptr;
   bool typesLooked_ = false;
   engine::Ref<engine::Component> hud_;
   bool covered_ = false;

@@ -14,6 +14,9 @@ namespace app {
 struct Options;
 
 enum class WindowMode { Windowed, Fullscreen };
+// When the on-screen touch controls are drawn: while touch is in use (from a finger's
+// touch to the next mouse, key or controller input), always, or never.
+enum class TouchControls { Auto, On, Off };
 
 struct Settings {
   float mouseSensitivity = 1;   // multiplier of mouse and right-stick look
@@ -28,6 +31,10 @@ struct Settings {
   // The last target's killing shot is followed by the camera in slow motion (presentation
   // only; the hunt plays the same either way).
   bool bulletTime = true;
+  // The scope is up while the zoom button is held (false: a press toggles it).
+  bool holdToScope = true;
+  TouchControls touchControls = TouchControls::Auto;
+  bool statsOverlay = false;  // frame times in a corner of the screen
   // The hunting HUD's pause button as a slash path; empty: the button bound to the
   // HUD's Pause method.
   std::string pauseButtonPath;

@@ -249,19 +249,33 @@ TEST_F(InputMappingTest, MouseLooksWhileHuntingAndPointsOnMenus) {
   motion.type = SDL_MOUSEMOTION;
   motion.motion.xrel = 10;
   motion.motion.yrel = -20;  // away from the player
-  send(motion);
-  send(motion);
-  mapper.publish(rt, 1.0f / 60);
-  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
-  EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 4.0f);
-  mapper.publish(rt, 1.0f / 60);  // still mouse: no motion this frame
+  // The game turns by axis x gain x frame time; a count is a tenth of a degree at the
+  // hip, at any frame rate, and a quarter of that through a 4x scope.
+  struct Case {
+    float dt, scale;
+  } cases[] = {{1.0f / 60, 1}, {1.0f / 144, 1}, {1.0f / 30, 0.25f}};
+  LookFrame look;
+  look.yawGain = 135;
+  look.pitchGain = 90;
+  for (const Case& c : cases) {
+    look.scale = c.scale;
+    send(motion);
+    send(motion);
+    mapper.publish(rt, c.dt, look);
+    EXPECT_FLOAT_EQ(in.axis("Mouse X") * look.yawGain * c.dt, 2.0f * c.scale) << c.dt;
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y") * look.pitchGain * c.dt, 4.0f * c.scale) << c.dt;
+  }
+  look.scale = 1;
+  mapper.publish(rt, 1.0f / 60, look);  // still mouse: no motion this frame
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0);
+  mapper.publish(rt, 1.0f / 60, {});  // no look components: no turn at all
   EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0);
 
   InputMapper inverted{{}, {2.0f, true}, hud};
   inverted.handle(rt, motion);
-  inverted.publish(rt, 1.0f / 60);
-  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
-  EXPECT_FLOAT_EQ(in.axis("Mouse Y"), -4.0f);
+  inverted.publish(rt, 1.0f / 60, look);
+  EXPECT_FLOAT_EQ(in.axis("Mouse X") * look.yawGain / 60, 2.0f);
+  EXPECT_FLOAT_EQ(in.axis("Mouse Y") * look.pitchGain / 60, -4.0f);
 
   // On a menu the mouse is the UI pointer: no look, the left button presses.
   hideHud();
