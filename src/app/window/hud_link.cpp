@@ -1,5 +1,8 @@
 #include "app/window/hud_link.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -13,6 +16,9 @@ constexpr std::string_view kPauseMethod = "Pause";
 constexpr const char* kDirectorType = "GameMaster";
 constexpr const char* kZoomFlag = "isZooming";
 constexpr std::int64_t kRescanFrames = 30;
+// Handlers of the panels over the HUD that Escape stands for: resume from pause,
+// decline the extra time.
+constexpr std::string_view kBackMethods[] = {"Resume", "SkipButton"};
 
 bool callsPauseOn(const engine::Button& button, const engine::Component& hud) {
   for (const engine::EventBinding& b : button.onClick.bindings) {
@@ -102,6 +108,27 @@ engine::Button* HudLink::findPauseButton(engine::Runtime& runtime) const {
   for (engine::Button* b : runtime.findAll<engine::Button>())
     if (b->isInteractable() && callsPauseOn(*b, *h) && ui.isShown(b->entity())) return b;
   return nullptr;
+}
+
+bool HudLink::pressBack(engine::Runtime& runtime) {
+  if (!covered_ || !hud_) return false;
+  const engine::UiService& ui = runtime.service<engine::UiService>();
+  for (const engine::Ref<engine::Component>& m : menus_) {
+    const engine::Component* panel = m.get();
+    if (!panel || panel == hud_.get() || !panel->isActiveAndEnabled()) continue;
+    for (engine::Button* b : runtime.findAll<engine::Button>()) {
+      if (!b->isInteractable() || !ui.isShown(b->entity())) continue;
+      for (const engine::EventBinding& binding : b->onClick.bindings) {
+        const bool onPanel = binding.target == panel->id() || binding.target == panel->entity().id();
+        const bool back = std::find(std::begin(kBackMethods), std::end(kBackMethods), binding.method) !=
+                          std::end(kBackMethods);
+        if (!onPanel || !back) continue;
+        runtime.guard(b, "onPointerClick", [b] { b->onPointerClick(); });
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool HudLink::pressPause(engine::Runtime& runtime) {

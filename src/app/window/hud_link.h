@@ -50,6 +50,11 @@ class HudLink {
   // HUD is up.
   bool pressPause(engine::Runtime& runtime);
 
+  // Escape on a panel over the HUD, as a desktop player expects: presses the shown
+  // button that resumes from pause or declines the extra-time offer. False when no such
+  // panel is up (the key then does what the game makes of it).
+  bool pressBack(engine::Runtime& runtime);
+
   // The button a pause press goes to, or nullptr.
   engine::Button* findPauseButton(engine::Runtime& runtime) const;
 

@@ -286,8 +286,13 @@ void InputMapper::action(engine::Runtime& runtime, Action a, bool down, unsigned
       break;
     case Drive::Back:
       in.setKey(engine::kBackKey, now);
-      // The back key does nothing while hunting; on the desktop it pauses instead.
-      if (now && hud_.up()) hud_.pressPause(runtime);
+      // The game's back key does nothing while hunting or on its result panels; on the
+      // desktop it pauses, resumes from the pause and declines the extra-time offer.
+      if (now && hud_.up()) {
+        hud_.pressPause(runtime);
+      } else if (now) {
+        hud_.pressBack(runtime);
+      }
       break;
     case Drive::Command:
       if (now && a == Action::Fullscreen) commands |= kToggleFullscreen;

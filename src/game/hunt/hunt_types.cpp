@@ -26,6 +26,7 @@
 #include "game/hunt/hud/hud_menu_controller.h"
 #include "game/hunt/hud/level_complete_controller.h"
 #include "game/hunt/hud/level_fail_controller.h"
+#include "game/hunt/hud/mode_label.h"
 #include "game/hunt/hud/pause_menu_controller.h"
 #include "game/hunt/hud/review.h"
 #include "game/hunt/player_rig_types.h"
@@ -45,6 +46,7 @@ void registerHuntTypes() {
   engine::registerType<LevelFailController>();
   engine::registerType<PauseMenuController>();
   engine::registerType<Review>();
+  engine::registerType<ModeLabel>();
 
   // Bird targets.
   engine::registerType<DamageManager>();

@@ -38,8 +38,17 @@ class FakeHud : public engine::Component {
   }
 };
 
-// A menu panel that can open over the HUD.
-class FakeMenu : public engine::Component {};
+// A menu panel that can open over the HUD, with the two handlers Escape stands for.
+class FakeMenu : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  void Resume() { calls.push_back("Resume"); }
+  void SkipButton() { calls.push_back("SkipButton"); }
+  void Home() { calls.push_back("Home"); }
+  static void describe(engine::Describe<FakeMenu>& d) {
+    d.method("Resume", &FakeMenu::Resume).method("SkipButton", &FakeMenu::SkipButton).method("Home", &FakeMenu::Home);
+  }
+};
 
 SDL_Event keyEvent(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
@@ -309,6 +318,30 @@ TEST_F(InputMappingTest, APanelOverTheHudFreesTheMouse) {
   EXPECT_TRUE(in.pointerHeld());
   press("R", true);
   EXPECT_TRUE(hudComponent->calls.empty());
+}
+
+TEST_F(InputMappingTest, EscapeOnAPanelOverTheHudResumesOrDeclines) {
+  engine::Entity& canvas = rt.createEntity("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  struct Case {
+    const char* method;
+    bool pressed;
+  } cases[] = {{"Resume", true}, {"SkipButton", true}, {"Home", false}};
+  for (const Case& c : cases) {
+    engine::Entity& panel = rt.createEntity(std::string("Panel") + c.method, &canvas.transform());
+    panel.addComponent<engine::UiRect>();
+    auto& menu = panel.addComponent<FakeMenu>();
+    engine::Entity& button = rt.createEntity("Button", &panel.transform());
+    button.addComponent<engine::UiRect>();
+    button.addComponent<engine::Button>().onClick.add(menu, c.method);
+    hud.refresh(rt);
+    ASSERT_FALSE(hud.up());
+    press("Escape", true);
+    press("Escape", false);
+    EXPECT_EQ(menu.calls.size(), c.pressed ? 1u : 0u) << c.method;
+    EXPECT_TRUE(hudComponent->calls.empty()) << "no pause under a panel";
+    rt.destroyImmediate(panel);
+  }
 }
 
 TEST_F(InputMappingTest, AReleaseFollowsItsPress) {
