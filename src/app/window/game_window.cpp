@@ -180,7 +180,7 @@ void GameWindow::pumpEvents(float realDelta) {
     if (commands & kTakeScreenshot) screenshotWanted_ = true;
   }
   if (!options_.scripted) {
-    scope_.update(runtime_);
+    scope_.update(runtime_, hud_.up());
     lookGain_.update(runtime_);
     LookFrame look;
     look.yawGain = lookGain_.yaw();
@@ -278,7 +278,7 @@ void GameWindow::draw() {
   const double now = runtime_.clock().realtime;
   if (lastDrawSeconds_ >= 0 && now > lastDrawSeconds_) stats_.record(now - lastDrawSeconds_);
   lastDrawSeconds_ = now;
-  scope_.update(runtime_);
+  scope_.update(runtime_, hud_.up());
   drawScene(w, h);
   const bool bulletTime = scene_->stats().bulletTime;
   if (scope_.active() && !bulletTime) {

@@ -29,13 +29,13 @@ float floatField(const engine::Component& c, const char* name, float fallback) {
 
 }  // namespace
 
-void ScopeView::update(engine::Runtime& runtime) {
+void ScopeView::update(engine::Runtime& runtime, bool hunting) {
   if (!typeLooked_) {
     typeLooked_ = true;
     rifleType_ = engine::Registry::instance().find(kRifleType);
   }
   active_ = false;
-  if (!rifleType_) return;
+  if (!rifleType_ || !hunting) return;
   engine::Component* rifle = rifle_.get();
   if (!rifle || !rifle->isActiveAndEnabled()) {
     rifle_.reset();

@@ -25,7 +25,8 @@ class ScopeView {
   static constexpr float kRaisedAt = 0.6f;
 
   // Looks at the rifle and the main camera again; once per frame before drawing.
-  void update(engine::Runtime& runtime);
+  // `hunting`: the hunting HUD is up (a pause or result panel puts the rifle down).
+  void update(engine::Runtime& runtime, bool hunting);
 
   bool active() const { return active_; }
   float magnification() const { return kMagnifications[level_]; }

@@ -22,7 +22,9 @@
 #include "game/hunt/creatures/creeper.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/directors/game_master_x.h"
+#include "game/hunt/hud/ammo_notice.h"
 #include "game/hunt/hud/free_time_controller.h"
+#include "game/hunt/hud/hit_feedback.h"
 #include "game/hunt/hud/hud_menu_controller.h"
 #include "game/hunt/hud/level_complete_controller.h"
 #include "game/hunt/hud/level_fail_controller.h"
@@ -47,6 +49,8 @@ void registerHuntTypes() {
   engine::registerType<PauseMenuController>();
   engine::registerType<Review>();
   engine::registerType<ModeLabel>();
+  engine::registerType<HitFeedback>();
+  engine::registerType<AmmoNotice>();
 
   // Bird targets.
   engine::registerType<DamageManager>();
