@@ -319,6 +319,17 @@ bool GameWindow::capture(const std::filesystem::path& file) {
   return saveBackBuffer(file);
 }
 
+void GameWindow::grab(render::Image& out) {
+  draw();
+  readOpaque(out);
+}
+
+void GameWindow::readOpaque(render::Image& out) const {
+  context_->readPixels(out);
+  // Blended UI leaves partial alpha in the framebuffer; a picture is opaque.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+}
+
 bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -328,9 +339,7 @@ bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
     return false;
   }
   render::Image image;
-  context_->readPixels(image);
-  // Blended UI leaves partial alpha in the framebuffer; a screenshot is opaque.
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  readOpaque(image);
   if (!render::writePng(file.string(), image)) return false;
   engine::logInfo("screenshot saved to {}", file.string());
   return true;

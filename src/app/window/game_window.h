@@ -20,6 +20,7 @@ class Runtime;
 }
 
 namespace render {
+struct Image;
 class Font;
 class GlContext;
 class MeshLibrary;
@@ -62,6 +63,8 @@ class GameWindow {
   void present();
   // Draws the current state now and saves it; false (logged) on failure.
   bool capture(const std::filesystem::path& file);
+  // Draws the current state now into `out` (opaque RGBA, top row first as saved).
+  void grab(render::Image& out);
 
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
@@ -89,6 +92,7 @@ class GameWindow {
   void syncMouseMode();
   ViewSize viewSize() const;
   bool saveBackBuffer(const std::filesystem::path& file);
+  void readOpaque(render::Image& out) const;
   bool touchControlsWanted() const;
   void drawScene(int width, int height);
 
