@@ -81,9 +81,10 @@ void HudLink::refresh(engine::Runtime& runtime) {
     c = runtime.findFirst(*hudType_);
     if (c && c->isActiveAndEnabled()) hud_ = c;
   }
-  const engine::Component* h = hud_.get();
-  if (!h || !menuType_) return;
+  if (!menuType_) return;
   rescanMenus(runtime);
+  const engine::Component* h = hud_.get();
+  if (!h) return;
   for (const engine::Ref<engine::Component>& m : menus_) {
     const engine::Component* panel = m.get();
     covered_ = covered_ || (panel && panel != h && panel->isActiveAndEnabled());
@@ -111,11 +112,16 @@ engine::Button* HudLink::findPauseButton(engine::Runtime& runtime) const {
 }
 
 bool HudLink::pressBack(engine::Runtime& runtime) {
-  if (!covered_ || !hud_) return false;
+  // Only in a hunting scene: one whose panels include the HUD, shown or (switched away
+  // from for the pause) not.
+  bool hunting = false;
+  for (const engine::Ref<engine::Component>& m : menus_)
+    hunting = hunting || (m && m->type().isA(*hudType_));
+  if (!hunting || up()) return false;
   const engine::UiService& ui = runtime.service<engine::UiService>();
   for (const engine::Ref<engine::Component>& m : menus_) {
     const engine::Component* panel = m.get();
-    if (!panel || panel == hud_.get() || !panel->isActiveAndEnabled()) continue;
+    if (!panel || panel->type().isA(*hudType_) || !panel->isActiveAndEnabled()) continue;
     for (engine::Button* b : runtime.findAll<engine::Button>()) {
       if (!b->isInteractable() || !ui.isShown(b->entity())) continue;
       for (const engine::EventBinding& binding : b->onClick.bindings) {

@@ -40,8 +40,9 @@ void StatsOverlay::summarise() {
 }
 
 void StatsOverlay::draw(render::UiPainter& painter, render::Font& font, int, int height) {
+  // The bottom-left corner: the HUD keeps its readouts along the top and the right.
   const float unit = static_cast<float>(height) / 720.0f;
-  const render::Rect box{8 * unit, 8 * unit, 330 * unit, 26 * unit};
+  const render::Rect box{8 * unit, static_cast<float>(height) - 34 * unit, 330 * unit, 26 * unit};
   painter.rect(box, {0.0f, 0.0f, 0.0f, 0.55f});
   render::TextStyle style;
   style.size = 16 * unit;

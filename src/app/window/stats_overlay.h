@@ -1,5 +1,5 @@
 #pragma once
-// The frame-time readout in the top-left corner (--stats, or "statsOverlay" in the
+// The frame-time readout in the bottom-left corner (--stats, or "statsOverlay" in the
 // settings): the median and the worst frame of the last two seconds and the frame rate.
 // The text is made again twice a second into the same string, so drawing it allocates
 // nothing in a steady run.

@@ -18,26 +18,6 @@
 namespace app {
 namespace {
 
-// Stands in for the hunting HUD: records the handlers the window calls.
-class FakeHud : public engine::Component {
- public:
-  std::vector<std::string> calls;
-  void FirePressed() { calls.push_back("FirePressed"); }
-  void FireReleased() { calls.push_back("FireReleased"); }
-  void ZoomPressed() { calls.push_back("ZoomPressed"); }
-  void ReloadingPRessed() { calls.push_back("ReloadingPRessed"); }
-  void ReloadingUnpressed() { calls.push_back("ReloadingUnpressed"); }
-  void Pause() { calls.push_back("Pause"); }
-  static void describe(engine::Describe<FakeHud>& d) {
-    d.method("FirePressed", &FakeHud::FirePressed)
-        .method("FireReleased", &FakeHud::FireReleased)
-        .method("ZoomPressed", &FakeHud::ZoomPressed)
-        .method("ReloadingPRessed", &FakeHud::ReloadingPRessed)
-        .method("ReloadingUnpressed", &FakeHud::ReloadingUnpressed)
-        .method("Pause", &FakeHud::Pause);
-  }
-};
-
 // A menu panel that can open over the HUD, with the two handlers Escape stands for.
 class FakeMenu : public engine::Component {
  public:
@@ -49,6 +29,28 @@ class FakeMenu : public engine::Component {
     d.method("Resume", &FakeMenu::Resume).method("SkipButton", &FakeMenu::SkipButton).method("Home", &FakeMenu::Home);
   }
 };
+
+// Stands in for the hunting HUD (a menu panel itself): records the handlers the window calls.
+class FakeHud : public FakeMenu {
+ public:
+  std::vector<std::string> calls;
+  void FirePressed() { calls.push_back("FirePressed"); }
+  void FireReleased() { calls.push_back("FireReleased"); }
+  void ZoomPressed() { calls.push_back("ZoomPressed"); }
+  void ReloadingPRessed() { calls.push_back("ReloadingPRessed"); }
+  void ReloadingUnpressed() { calls.push_back("ReloadingUnpressed"); }
+  void Pause() { calls.push_back("Pause"); }
+  static void describe(engine::Describe<FakeHud>& d) {
+    d.base<FakeMenu>()
+        .method("FirePressed", &FakeHud::FirePressed)
+        .method("FireReleased", &FakeHud::FireReleased)
+        .method("ZoomPressed", &FakeHud::ZoomPressed)
+        .method("ReloadingPRessed", &FakeHud::ReloadingPRessed)
+        .method("ReloadingUnpressed", &FakeHud::ReloadingUnpressed)
+        .method("Pause", &FakeHud::Pause);
+  }
+};
+
 
 SDL_Event keyEvent(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
@@ -325,8 +327,10 @@ TEST_F(InputMappingTest, EscapeOnAPanelOverTheHudResumesOrDeclines) {
   canvas.addComponent<engine::Canvas>();
   struct Case {
     const char* method;
+    bool hudShown;  // a sub-menu over it, or switched away from
     bool pressed;
-  } cases[] = {{"Resume", true}, {"SkipButton", true}, {"Home", false}};
+  } cases[] = {{"Resume", true, true},      {"Resume", false, true}, {"SkipButton", false, true},
+               {"Home", false, false}};
   for (const Case& c : cases) {
     engine::Entity& panel = rt.createEntity(std::string("Panel") + c.method, &canvas.transform());
     panel.addComponent<engine::UiRect>();
@@ -334,11 +338,12 @@ TEST_F(InputMappingTest, EscapeOnAPanelOverTheHudResumesOrDeclines) {
     engine::Entity& button = rt.createEntity("Button", &panel.transform());
     button.addComponent<engine::UiRect>();
     button.addComponent<engine::Button>().onClick.add(menu, c.method);
+    hudEntity->setActive(c.hudShown);
     hud.refresh(rt);
     ASSERT_FALSE(hud.up());
     press("Escape", true);
     press("Escape", false);
-    EXPECT_EQ(menu.calls.size(), c.pressed ? 1u : 0u) << c.method;
+    EXPECT_EQ(menu.calls.size(), c.pressed ? 1u : 0u) << c.method << " hud " << c.hudShown;
     EXPECT_TRUE(hudComponent->calls.empty()) << "no pause under a panel";
     rt.destroyImmediate(panel);
   }
