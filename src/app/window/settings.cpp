@@ -168,7 +168,7 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
 Settings loadSettings(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) {
-    engine::logWarning("settings: {} not found; using the defaults", file.string());
+    engine::logInfo("settings: {} not found; using the defaults", file.string());
     return {};
   }
   std::stringstream text;

@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings for the windowed game, read from settings.json in the config
 // directory. Command-line flags override them. A missing or malformed file gives the
-// defaults (a malformed entry: that entry's default) and exactly one logged warning.
+// defaults (a malformed entry: that entry's default); a malformed file, exactly one logged
+// warning.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,8 +47,8 @@ struct Settings {
 // names) are collected in `problems`; good entries are kept.
 Settings parseSettings(std::string_view json, std::vector<std::string>& problems);
 
-// Reads `file`; logs one warning naming the file and every problem when it is missing or
-// malformed.
+// Reads `file`; logs one warning naming the file and every problem when it is malformed
+// (a missing file is the first start: an info line).
 Settings loadSettings(const std::filesystem::path& file);
 
 // settings.json inside the config directory.
