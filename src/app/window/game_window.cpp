@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/window/bullet_time_feed.h"
+#include "app/window/mouse_feed.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_drawer.h"
 #include "engine/core/log.h"
@@ -95,11 +96,19 @@ bool GameWindow::start() {
       {static_cast<float>(width()), static_cast<float>(height())});
   runtime_.setRenderHook([this] { draw(); });
   setScreenshotTaker([this](const std::filesystem::path& file) { return capture(file); });
+  setMouseFeed(
+      [](void* self, engine::Vec2 counts) {
+        auto* w = static_cast<GameWindow*>(self);
+        w->mapper_.addMouseMotion(counts);
+        w->fedMouse_ = true;
+      },
+      this);
   return true;
 }
 
 GameWindow::~GameWindow() {
   setScreenshotTaker(nullptr);
+  setMouseFeed(nullptr, nullptr);
   runtime_.setRenderHook(nullptr);
   if (context_) {
     context_->makeCurrent();
@@ -181,18 +190,26 @@ void GameWindow::pumpEvents(float realDelta) {
     if (commands & kTakeScreenshot) screenshotWanted_ = true;
   }
   if (!options_.scripted) {
-    scope_.update(runtime_, hud_.up());
-    lookGain_.update(runtime_);
-    LookFrame look;
-    look.yawGain = lookGain_.yaw();
-    look.pitchGain = lookGain_.pitch();
-    look.scale = scope_.lookScale();
-    look.swayDegrees = scope_.swayStep(runtime_.clock().realtime);
-    mapper_.publish(runtime_, realDelta, look);
+    mapper_.publish(runtime_, realDelta, lookFrame());
     syncMouseMode();
+  } else if (fedMouse_) {
+    // A stand-in player's mouse in a scripted run: the look alone, as a mouse gives it.
+    mapper_.publishLook(runtime_, realDelta, lookFrame());
+    fedMouse_ = false;
   }
   runtime_.service<engine::UiService>().setScreenSize(
       {static_cast<float>(width()), static_cast<float>(height())});
+}
+
+LookFrame GameWindow::lookFrame() {
+  scope_.update(runtime_, hud_.up());
+  lookGain_.update(runtime_);
+  LookFrame look;
+  look.yawGain = lookGain_.yaw();
+  look.pitchGain = lookGain_.pitch();
+  look.scale = scope_.lookScale();
+  look.swayDegrees = scope_.swayStep(runtime_.clock().realtime);
+  return look;
 }
 
 void GameWindow::handleWindowEvent(const SDL_Event& e) {

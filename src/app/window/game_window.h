@@ -94,6 +94,8 @@ class GameWindow {
   bool saveBackBuffer(const std::filesystem::path& file);
   void readOpaque(render::Image& out) const;
   bool touchControlsWanted() const;
+  // This frame's look conversion: the game's gains, the scope's scale and sway.
+  LookFrame lookFrame();
   void drawScene(int width, int height);
 
   engine::Runtime& runtime_;
@@ -115,6 +117,7 @@ class GameWindow {
   StatsOverlay stats_;
   double lastDrawSeconds_ = -1;
   bool touchShown_ = true;
+  bool fedMouse_ = false;  // a stand-in player moved the mouse this frame
   std::string sceneLook_;  // scene whose environment the scene renderer has
   bool fullscreen_ = false;
   bool vsynced_ = false;

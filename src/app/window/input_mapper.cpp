@@ -301,14 +301,10 @@ void InputMapper::action(engine::Runtime& runtime, Action a, bool down, unsigned
   }
 }
 
-void InputMapper::publish(engine::Runtime& runtime, float realDelta, const LookFrame& frame) {
+void InputMapper::addMouseMotion(engine::Vec2 counts) { mouseMotion_ += counts; }
+
+void InputMapper::publishLook(engine::Runtime& runtime, float realDelta, const LookFrame& frame) {
   engine::Input& in = runtime.service<engine::Input>();
-  if (!cycleConfigured_) {
-    engine::AxisSettings steps;
-    steps.delta = true;  // notches this frame, not a held push
-    in.configureAxis("CycleWeapons", steps);
-    cycleConfigured_ = true;
-  }
   // Degrees wanted this frame, turned into axis units through the game's look gain (the
   // game turns by axis x gain x frame time), so a count turns the same at any frame rate.
   engine::Vec2 look(0);
@@ -326,7 +322,17 @@ void InputMapper::publish(engine::Runtime& runtime, float realDelta, const LookF
   in.setAxis("Mouse X", look.x);
   in.setAxis("Mouse Y", look.y);
   mouseMotion_ = engine::Vec2(0);
+}
 
+void InputMapper::publish(engine::Runtime& runtime, float realDelta, const LookFrame& frame) {
+  engine::Input& in = runtime.service<engine::Input>();
+  if (!cycleConfigured_) {
+    engine::AxisSettings steps;
+    steps.delta = true;  // notches this frame, not a held push
+    in.configureAxis("CycleWeapons", steps);
+    cycleConfigured_ = true;
+  }
+  publishLook(runtime, realDelta, frame);
   in.setAxis("CycleWeapons", cycle_);
   cycle_ = 0;
 

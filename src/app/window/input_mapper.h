@@ -74,6 +74,12 @@ class InputMapper {
   void releaseAll(engine::Runtime& runtime);
   // Mouse in relative mode: a hunting HUD is up or the game locked the cursor.
   bool wantsRelativeMouse(const engine::Runtime& runtime) const;
+  // Relative mouse motion as an SDL event reports it (counts, y down), from a stand-in
+  // player; looks exactly like the real mouse while the HUD is up.
+  void addMouseMotion(engine::Vec2 counts);
+  // Publishes only the look axes (a scripted run fed by a stand-in player).
+  void publishLook(engine::Runtime& runtime, float realDelta, const LookFrame& look);
+
   // True from a finger's touch until the next mouse, key or controller input.
   bool touchInUse() const { return touchInUse_; }
   // While it returns true, the wheel steps the scope's magnification instead of its
