@@ -38,6 +38,7 @@ const char* usage() {
   --fullscreen          start full screen
   --screenshot FILE     save a PNG after the script or the given frames
   --stats               frame times in a corner of the window, percentiles at exit
+  --dev-reward-key      developers: the L key claims the daily reward at any time
   --version, --help
 )";
 }
@@ -93,7 +94,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--help", &o.help},     {"-h", &o.help},
       {"--version", &o.version},   {"--fullscreen", &o.fullscreen}, {"--stats", &o.stats},
-      {"--verbose", &o.verbose}};
+      {"--verbose", &o.verbose},
+      {"--dev-reward-key", &o.developerRewardKey}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

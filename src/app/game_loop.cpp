@@ -17,6 +17,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
+#include "game/rewards/daily_reward_script.h"
 
 namespace app {
 namespace {
@@ -113,6 +114,8 @@ int runGame(const Options& o) {
   std::unique_ptr<WindowedRun> window =
       WindowedRun::open(rt, o, script ? &*script : nullptr, ro.dataDir, defaultConfigDir(),
                         [&](double dt) { stepFrame(rt, dt, mixer.get()); }, drawing);
+  game::DailyRewardScript::DeveloperClaimKey =
+      o.developerRewardKey || (window && window->window().settings().developerRewardKey);
   if (window) {
     MixerOptions mo;
     mo.masterVolume = window->window().settings().masterVolume;

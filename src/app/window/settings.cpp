@@ -125,6 +125,7 @@ constexpr const char* kKnownKeys[] = {"mouseSensitivity",
                                       "scopeMode",
                                       "touchControls",
                                       "statsOverlay",
+                                      "developerRewardKey",
                                       "bindings"};
 
 }  // namespace
@@ -156,6 +157,7 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
   readChoice(*root, r, "scopeMode", kScopeModes, s.holdToScope);
   readChoice(*root, r, "touchControls", kTouchModes, s.touchControls);
   r.flag("statsOverlay", s.statsOverlay);
+  r.flag("developerRewardKey", s.developerRewardKey);
   readBindings(*root, r, s.bindings, problems);
   for (const auto& [key, value] : root->asObject()) {
     bool known = false;
@@ -195,6 +197,7 @@ void applyCommandLine(Settings& settings, const Options& options) {
   }
   if (options.fullscreen) settings.windowMode = WindowMode::Fullscreen;
   if (options.stats) settings.statsOverlay = true;
+  if (options.developerRewardKey) settings.developerRewardKey = true;
 }
 
 }  // namespace app

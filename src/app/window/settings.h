@@ -36,6 +36,8 @@ struct Settings {
   bool holdToScope = true;
   TouchControls touchControls = TouchControls::Auto;
   bool statsOverlay = false;  // frame times in a corner of the screen
+  // A developer's shortcut: the L key claims the daily reward at any time. Off for players.
+  bool developerRewardKey = false;
   // The hunting HUD's pause button as a slash path; empty: the button bound to the
   // HUD's Pause method.
   std::string pauseButtonPath;

@@ -24,7 +24,7 @@ TEST(SettingsTest, EveryEntryIsRead) {
       "windowMode": "fullscreen", "windowWidth": 1920, "windowHeight": 1080,
       "vsync": false, "maxFps": 144, "masterVolume": 0.25,
       "pauseButtonPath": "HUD/Canvas/Pause", "scopeMode": "toggle", "touchControls": "on",
-      "statsOverlay": true,
+      "statsOverlay": true, "developerRewardKey": true,
       "bindings": {"Jump": ["J", "Pad A"], "Fire": "Mouse Right"}})",
                                    problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
@@ -41,6 +41,8 @@ TEST(SettingsTest, EveryEntryIsRead) {
   EXPECT_FALSE(s.holdToScope);
   EXPECT_EQ(s.touchControls, TouchControls::On);
   EXPECT_TRUE(s.statsOverlay);
+  EXPECT_TRUE(s.developerRewardKey);
+  EXPECT_FALSE(Settings{}.developerRewardKey) << "off unless asked for";
   EXPECT_TRUE(bound(s, "J", Action::Jump));
   EXPECT_TRUE(bound(s, "Pad A", Action::Jump));
   EXPECT_FALSE(bound(s, "Space", Action::Jump));
@@ -163,6 +165,11 @@ TEST(SettingsTest, CommandLineFlagsWin) {
   applyCommandLine(s, o);
   EXPECT_EQ(s.windowMode, WindowMode::Fullscreen);
   EXPECT_EQ(s.windowWidth, 800);
+
+  EXPECT_FALSE(s.developerRewardKey);
+  o.developerRewardKey = true;  // --dev-reward-key
+  applyCommandLine(s, o);
+  EXPECT_TRUE(s.developerRewardKey);
 }
 
 }  // namespace
