@@ -259,6 +259,16 @@ void GameWindow::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
 }
 
+void GameWindow::drawMagnification(int w, int h) {
+  // The power on the dark rim, lower right of the eyepiece, where the wheel's change shows.
+  const float unit = static_cast<float>(h) / 720.0f;
+  const render::ScopeStyle lens;
+  const float radius = static_cast<float>(std::min(w, h)) * lens.radiusFraction;
+  const engine::Vec2 at(static_cast<float>(w) * 0.5f + radius * 0.86f, static_cast<float>(h) * 0.5f + radius * 0.84f);
+  const char* label = scope_.magnification() >= 8.0f ? "8x" : "4x";
+  painter_->text(*font_, label, at, 22 * unit, {0.9f, 0.9f, 0.85f, 0.9f}, render::TextAlign::Center);
+}
+
 bool GameWindow::touchControlsWanted() const {
   switch (settings_.touchControls) {
     case TouchControls::On:
@@ -311,6 +321,7 @@ void GameWindow::draw() {
   if (scope_.active() && !bulletTime) {
     painter_->begin(w, h);
     render::drawScopeOverlay(*painter_, w, h);
+    drawMagnification(w, h);
     painter_->end();
   }
   // The bullet's flight is watched without the HUD in the way.

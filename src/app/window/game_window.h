@@ -97,6 +97,7 @@ class GameWindow {
   // This frame's look conversion: the game's gains, the scope's scale and sway.
   LookFrame lookFrame();
   void drawScene(int width, int height);
+  void drawMagnification(int width, int height);
 
   engine::Runtime& runtime_;
   Settings settings_;
