@@ -68,7 +68,8 @@ TEST(HuntSound, AmbienceAndMusicCarryTheLevelAndTheShotIsLoudest) {
     return static_cast<std::size_t>(seconds * app::AudioMixer::kRate) * 2;
   };
   for (double from = 0; from + kWindow <= kSeconds; from += kWindow)
-    EXPECT_GT(rmsOf(mix, samplesPer(from), samplesPer(kWindow)), kFloor) << "silent from " << from << " s";
+    EXPECT_GT(rmsOf(mix, samplesPer(from), samplesPer(kWindow)), kFloor)
+        << "silent from " << from << " s";
 
   double loudest = 0, loudestAt = -1;
   for (double at = 0; at + kPeakWindow <= kSeconds; at += kPeakWindow) {

@@ -22,7 +22,9 @@ namespace {
 constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
 
-double luma(const std::uint8_t* p) { return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0; }
+double luma(const std::uint8_t* p) {
+  return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+}
 
 // Pixels of the magenta marker (no other thing in the scenes is magenta).
 int markerPixels(const render::Image& im) {
@@ -82,14 +84,16 @@ class HuntView : public ::testing::Test {
     const engine::Camera* eye = engine::mainCamera(*rt_);
     ASSERT_NE(eye, nullptr);
     engine::Entity& marker = rt_->createEntity("Marker");
-    marker.transform().setPosition(eye->transform().position() + eye->transform().forward() * metres);
+    marker.transform().setPosition(eye->transform().position() +
+                                   eye->transform().forward() * metres);
     marker.transform().setLocalScale(engine::Vec3(1.0f));
     auto& mesh = marker.addComponent<engine::MeshRenderer>();
     mesh.mesh = "cube";
     mesh.colour = {1, 0, 1, 1};
   }
   void zoom() {
-    engine::Component* hud = rt_->findFirst(*engine::Registry::instance().find("HUDMenuController"));
+    engine::Component* hud =
+        rt_->findFirst(*engine::Registry::instance().find("HUDMenuController"));
     ASSERT_NE(hud, nullptr);
     rt_->callMethod(*hud, "ZoomPressed");
   }
@@ -117,7 +121,8 @@ TEST_F(HuntView, TheScopeMasksTheCornersAndMagnifiesTheTarget) {
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 24, 0}, std::pair{0, kHeight - 24},
                              std::pair{kWidth - 24, kHeight - 24}})
     EXPECT_LT(meanLuma(scoped, x, y, 24, 24), 0.05) << "corner " << x << "," << y;
-  EXPECT_GT(meanLuma(scoped, kWidth / 2 - 60, kHeight / 2 - 80, 40, 40), 0.2) << "the lens shows the world";
+  EXPECT_GT(meanLuma(scoped, kWidth / 2 - 60, kHeight / 2 - 80, 40, 40), 0.2)
+      << "the lens shows the world";
 }
 
 TEST_F(HuntView, TouchControlsAppearOnlyWhileTouchIsInUse) {

@@ -67,9 +67,9 @@ engine::Vec2 ScopeView::swayStep(double seconds) {
     return engine::Vec2(0);
   }
   constexpr double kTurn = 6.283185307179586;
-  const engine::Vec2 at(kSwayYawDegrees * static_cast<float>(std::sin(kTurn * seconds / kSwayYawPeriod)),
-                        kSwayPitchDegrees *
-                            static_cast<float>(std::sin(kTurn * seconds / kSwayPitchPeriod + 1.0)));
+  const engine::Vec2 at(
+      kSwayYawDegrees * static_cast<float>(std::sin(kTurn * seconds / kSwayYawPeriod)),
+      kSwayPitchDegrees * static_cast<float>(std::sin(kTurn * seconds / kSwayPitchPeriod + 1.0)));
   const engine::Vec2 step = swaying_ ? at - sway_ : engine::Vec2(0);
   sway_ = at;
   swaying_ = true;

@@ -43,7 +43,8 @@ TEST_F(ScopeViewTest, UpOnceTheZoomIsMostlyDoneAndOnlyWhileHunting) {
   struct Case {
     float fov;
     bool hunting, active;
-  } cases[] = {{65, true, false}, {55, true, false}, {53, true, true}, {45, true, true}, {45, false, false}};
+  } cases[] = {
+      {65, true, false}, {55, true, false}, {53, true, true}, {45, true, true}, {45, false, false}};
   for (const Case& c : cases) {
     camera->fieldOfView = c.fov;
     scope.update(rt, c.hunting);

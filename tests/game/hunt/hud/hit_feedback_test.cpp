@@ -1,9 +1,9 @@
 // Shot feedback: a bullet that strikes a target (or a part under it) flashes the hit
 // marker, a miss does not; a kill shows the banner; both go again by themselves. The
 // out-of-ammunition notice follows the carried weapon's magazine and reserve.
+#include "game/hunt/hud/hit_feedback.h"
 #include "game/hunt/fixtures/hunt_fixture.h"
 #include "game/hunt/hud/ammo_notice.h"
-#include "game/hunt/hud/hit_feedback.h"
 #include "game/hunt/weapons/weapon_selector.h"
 #include "game/state/data_centre.h"
 #include "sdk/ballistics/ballistics_events.h"
@@ -36,7 +36,8 @@ class FeedbackTest : public HuntTest {
     sdk::BulletEvents::raiseAnyHit(hit);
   }
 
-  engine::Entity *marker = nullptr, *banner = nullptr, *target = nullptr, *part = nullptr, *rock = nullptr;
+  engine::Entity *marker = nullptr, *banner = nullptr, *target = nullptr, *part = nullptr,
+                 *rock = nullptr;
   game::HitFeedback* feedback = nullptr;
 };
 
