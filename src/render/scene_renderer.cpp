@@ -111,9 +111,14 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
-  if (r.poseCycle != 0.0f) {
+  const auto* animation = r.entity().getComponent<engine::Animation>();
+  if (!r.tumbleClip.empty() && animation && animation->isPlaying(r.tumbleClip)) {
+    // Tumbling down: a roll and a slower somersault, wings held half raised.
+    const float turned = r.tumbleSpeed * animation->time(r.tumbleClip);
+    world = world * glm::mat4_cast(engine::euler(turned * 0.6f, 0, turned));
+    pose.flapDegrees = r.poseAmplitude * 0.7f;
+  } else if (r.poseCycle != 0.0f) {
     // A stopped animation (a dead bird) holds the rest pose.
-    const auto* animation = r.entity().getComponent<engine::Animation>();
     if (!animation || animation->isPlaying()) {
       // Each entity starts at its own point of the cycle so flocks do not beat in step.
       double phase = static_cast<double>(r.entity().id() % 97) * 0.61;
