@@ -593,7 +593,10 @@ def vegetation_entities(env, layout, ground):
         comps = [{"type": "MeshRenderer", "mesh": mesh, "seed": seed},
                  {"type": "CapsuleCollider", "radius": shape["radius"], "height": shape["height"],
                   "center": [0, shape["height"] * 0.5, 0]}]
-        out.append(item("Tree%d" % i, group + 1, mesh, x, z, s, yaw, seed, 0.15, comps))
+        tree = item("Tree%d" % i, group + 1, mesh, x, z, s, yaw, seed, 0.15, comps)
+        if mesh != "cactus":
+            tree["tag"] = "Wood"  # a shot into a trunk throws splinters
+        out.append(tree)
     for i, (mesh, x, z, s, yaw, seed) in enumerate(rocks):
         comps = [{"type": "MeshRenderer", "mesh": "rock", "seed": seed, "colour": rock_colour},
                  {"type": "BoxCollider", "size": ROCK_BOX["size"], "center": ROCK_BOX["center"]}]
