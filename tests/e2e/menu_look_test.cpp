@@ -66,7 +66,7 @@ TEST(MenuLook, EveryScreenOfTheRoadIsARealPicture) {
     const Look nothing = look(blank);
     auto check = [&](const std::string& name) {
       render::Image shot;
-      window->captureImage(shot);
+      window->grab(shot);
       render::writePng((folder / (name + ".png")).string(), shot);
       const Look l = look(shot);
       EXPECT_GT(l.lumaDeviation, nothing.lumaDeviation + 0.05) << name;
