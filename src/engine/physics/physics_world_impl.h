@@ -147,9 +147,12 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveBodies = 0;
-  // Changes whenever a static body appears, goes, moves or changes what it collides with
-  // (and on any insertion), so remembered character moves know the ground is as it was.
+  // Changes whenever a static body appears, goes, moves or changes what it collides with,
+  // so remembered character moves know the ground is as it was. Moving bodies are looked
+  // up in the broadphase instead, so spawning or removing creatures forgets nothing.
   std::uint64_t staticVersion = 0;
+  // Reused by the walk that looks for moving bodies near a character's move.
+  btAlignedObjectArray<const btDbvtNode*> reachStack;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
 
