@@ -54,8 +54,24 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   }
   r = glm::normalize(r);
   const Vec3 u = glm::cross(f, r);
-  glm::mat3 m(r, u, f);  // columns: right, up, forward
-  return glm::normalize(glm::quat_cast(m));
+  // The rotation whose columns are (right, up, forward), read straight from the three
+  // axes: one square root on the largest of the four components keeps it accurate.
+  const float trace = r.x + u.y + f.z;
+  Quat q;
+  if (trace > 0) {
+    const float s = 0.5f / std::sqrt(trace + 1.0f);
+    q = Quat(0.25f / s, (u.z - f.y) * s, (f.x - r.z) * s, (r.y - u.x) * s);
+  } else if (r.x > u.y && r.x > f.z) {
+    const float s = 0.5f / std::sqrt(1.0f + r.x - u.y - f.z);
+    q = Quat((u.z - f.y) * s, 0.25f / s, (u.x + r.y) * s, (f.x + r.z) * s);
+  } else if (u.y > f.z) {
+    const float s = 0.5f / std::sqrt(1.0f + u.y - r.x - f.z);
+    q = Quat((f.x - r.z) * s, (u.x + r.y) * s, 0.25f / s, (f.y + u.z) * s);
+  } else {
+    const float s = 0.5f / std::sqrt(1.0f + f.z - r.x - u.y);
+    q = Quat((r.y - u.x) * s, (f.x + r.z) * s, (f.y + u.z) * s, 0.25f / s);
+  }
+  return q;
 }
 
 float angle(const Quat& a, const Quat& b) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
@@ -32,6 +34,27 @@ TEST(Math, HelpersBehaveAsNamed) {
   EXPECT_EQ(roundToEven(2.5f), 2);
   EXPECT_EQ(roundToEven(3.5f), 4);
   EXPECT_EQ(roundToEven(-0.5f), 0);
+}
+
+// Every branch of the conversion (each of the four largest components) and the
+// degenerate forward along up: unit result, forward where asked, up as near as it can be.
+TEST(Math, LookRotationFacesForwardWithUpNearestUp) {
+  const Vec3 directions[] = {{1, 0, 0},  {-1, 0, 0},   {0, 0, 1},     {0, 0, -1},
+                             {0, 1, 0},  {0, -1, 0},   {1, 2, 3},     {-3, 0.5f, -1},
+                             {0.2f, -5, 0.1f}, {-1, 0, 1e-4f}, {4, -1, -4}, {0, 0.3f, -2}};
+  for (const Vec3& d : directions) {
+    SCOPED_TRACE(testing::Message() << d.x << ", " << d.y << ", " << d.z);
+    const Quat q = lookRotation(d);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    const Vec3 f = q * kForward, u = q * kUp, want = glm::normalize(d);
+    EXPECT_NEAR(glm::dot(f, want), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(f, u), 0.0f, 1e-5f);
+    if (std::abs(want.y) < 0.99f) {
+      EXPECT_NEAR(glm::dot(u, glm::normalize(projectOnPlane(kUp, want))), 1.0f, 1e-5f);
+      EXPECT_NEAR((q * kRight).y, 0.0f, 1e-5f);  // no roll
+    }
+  }
+  EXPECT_EQ(lookRotation(Vec3(0)), Quat(1, 0, 0, 0));
 }
 
 TEST(RandomDraws, IntegerRangeExcludesUpperFloatRangeIncludesBoth) {
