@@ -210,7 +210,8 @@ void PhysicsService::refreshRig(Entity& root) {
 }
 
 void PhysicsService::colliderEnabled(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) {
+  if (c.serviceSlot_ == Collider::kNoSlot) {
+    c.serviceSlot_ = colliders_.size();
     colliders_.push_back(&c);
   }
   Rigidbody* rb = c.entity().getComponent<Rigidbody>();
@@ -224,8 +225,18 @@ void PhysicsService::colliderEnabled(Collider& c) {
 void PhysicsService::colliderDisabled(Collider& c) {
   const bool rig = c.role_ == Collider::Role::Primary || c.role_ == Collider::Role::Character;
   removeBody(c);
-  std::erase(colliders_, &c);
+  forgetCollider(c);
   if (rig) refreshRig(c.entity());
+}
+
+// Swaps the last collider into the gap: the sync order of colliders means nothing.
+void PhysicsService::forgetCollider(Collider& c) {
+  if (c.serviceSlot_ >= colliders_.size() || colliders_[c.serviceSlot_] != &c) return;
+  Collider* last = colliders_.back();
+  colliders_[c.serviceSlot_] = last;
+  last->serviceSlot_ = c.serviceSlot_;
+  colliders_.pop_back();
+  c.serviceSlot_ = Collider::kNoSlot;
 }
 
 void PhysicsService::rigidbodyEnabled(Rigidbody& rb) {
