@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/character_sweep.h"
+#include "engine/physics/character_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -138,9 +138,11 @@ class Mover {
       place(c);
       reachShape(c);
       PenetrationCallback callback(&object_, mask_);
-      world_.contactTest(&object_, callback);
-      if (callback.depth_ <= kMinMove) return;
-      c += callback.push_ * (callback.depth_ + ch_.skinWidth * 0.5f);
+      physics_detail::Penetration deepest = physics_detail::deepestPenetration(
+          broadphase_, stack_, world_, object_, c + localLo_, c + localHi_, callback);
+      if (callback.depth_ > deepest.depth) deepest = {callback.depth_, callback.push_};
+      if (deepest.depth <= kMinMove) return;
+      c += deepest.push * (deepest.depth + ch_.skinWidth * 0.5f);
     }
   }
 

@@ -366,15 +366,16 @@ void PhysicsService::writeBack(Rigidbody& rb) {
 // objects a few steps ahead lets those misses overlap instead of queueing one by one.
 void PhysicsService::syncColliders() {
   const std::size_t n = colliders_.size();
-  // The first few cache lines hold everything the check reads.
+  // Every cache line the check reads (objects do not start on a line boundary).
   auto fetch = [](const void* p, std::size_t size) {
     const char* bytes = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < std::min<std::size_t>(size, 192); at += 64) {
-      __builtin_prefetch(bytes + at);
-    }
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
   };
+  // A collider's shape fields (read by its shape key) follow the base class.
+  constexpr std::size_t kColliderBytes = sizeof(Collider) + 32;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 24 < n) fetch(colliders_[i + 24], sizeof(Collider));
+    if (i + 24 < n) fetch(colliders_[i + 24], kColliderBytes);
     if (i + 16 < n) fetch(&colliders_[i + 16]->entity(), sizeof(Entity));
     if (i + 8 < n) fetch(&colliders_[i + 8]->entity().transform(), sizeof(Transform));
     if (i + 4 < n) {

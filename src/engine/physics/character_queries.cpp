@@ -1,4 +1,4 @@
-#include "engine/physics/character_sweep.h"
+#include "engine/physics/character_queries.h"
 
 #include <cmath>
 
@@ -143,6 +143,52 @@ void sweepShape(const btDbvtBroadphase& broadphase, NodeStack& stack, const btCo
     }
     return callback.m_closestHitFraction == 0;
   });
+}
+
+Penetration deepestPenetration(const btDbvtBroadphase& broadphase, NodeStack& stack,
+                               btCollisionWorld& world, btCollisionObject& self,
+                               const btVector3& lo, const btVector3& hi,
+                               btCollisionWorld::ContactResultCallback& fallback) {
+  Penetration deepest;
+  const btScalar r = ballRadius(*self.getCollisionShape());
+  const btVector3 c = self.getWorldTransform().getOrigin();
+  auto note = [&](btScalar depth, const btVector3& push) {
+    if (depth > deepest.depth) deepest = {depth, push};
+  };
+  visitOverlapping(broadphase, stack, lo, hi, [&](btBroadphaseProxy* proxy) {
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (other == &self || !fallback.needsCollision(proxy)) return false;
+    const btCollisionShape& shape = *other->getCollisionShape();
+    const btTransform& pose = other->getWorldTransform();
+    if (r > 0) {
+      if (const btScalar radius = ballRadius(shape); radius > 0) {
+        const btVector3 away = c - pose.getOrigin();
+        const btScalar gap = away.length();
+        if (gap > SIMD_EPSILON) {
+          note(r + radius - gap, away / gap);
+          return false;
+        }
+      } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // The box's surface is its inner box rounded by the margin.
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btScalar margin = box.getMargin();
+        const btVector3 inner = box.getHalfExtentsWithMargin() - btVector3(margin, margin, margin);
+        const btVector3 local = pose.invXform(c);
+        btVector3 nearest = local;
+        nearest.setMax(-inner);
+        nearest.setMin(inner);
+        const btVector3 away = local - nearest;
+        const btScalar gap = away.length();
+        if (gap > SIMD_EPSILON) {
+          note(r + margin - gap, pose.getBasis() * (away / gap));
+          return false;
+        }
+      }
+    }
+    world.contactPairTest(&self, other, fallback);
+    return false;
+  });
+  return deepest;
 }
 
 }  // namespace engine::physics_detail

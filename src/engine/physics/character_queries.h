@@ -1,8 +1,9 @@
 #pragma once
-// Sweeps a character's shape through the world, reporting each contact to the callback as
-// btCollisionWorld::convexSweepTest does. Pairs with a closed form — a ball against a ball,
-// a ball against a box's face — are solved exactly by it; the rest (capsules, edges and
-// corners, terrain, meshes) go through Bullet's convex cast for that one object.
+// A character's queries of the world: sweeping its shape, as convexSweepTest does, and
+// finding how deep it sits in what surrounds it, as contactTest does. Pairs with a closed
+// form — a ball against a ball, a ball against a box's face — are solved exactly here;
+// the rest (capsules, box edges and corners, terrain, meshes) go through Bullet's general
+// tests for that one pair.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics_detail {
@@ -41,5 +42,19 @@ void sweepShape(const btDbvtBroadphase& broadphase, NodeStack& stack, const btCo
                 const btVector3& localLo, const btVector3& localHi, const btVector3& from,
                 const btVector3& to,
                 btCollisionWorld::ConvexResultCallback& callback);
+
+struct Penetration {
+  btScalar depth = 0;         // metres
+  btVector3 push{0, 0, 0};    // unit direction that takes the shape out
+};
+
+// The deepest penetration of `self` (its shape upright at its world transform, bounds
+// [lo, hi]) into the objects the callback's filter accepts. Pairs without a closed form
+// are handed to the callback through contactPairTest; the caller takes the deeper of the
+// two answers.
+Penetration deepestPenetration(const btDbvtBroadphase& broadphase, NodeStack& stack,
+                               btCollisionWorld& world, btCollisionObject& self,
+                               const btVector3& lo, const btVector3& hi,
+                               btCollisionWorld::ContactResultCallback& fallback);
 
 }  // namespace engine::physics_detail
