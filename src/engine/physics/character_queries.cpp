@@ -108,7 +108,7 @@ Outcome solve(const btVector3& from, const btVector3& motion, btScalar r,
 
 }  // namespace
 
-void sweepShape(const btDbvtBroadphase& broadphase, NodeStack& stack, const btConvexShape& shape,
+void sweepShape(Neighbourhood& near, const btConvexShape& shape,
                 const btVector3& localLo, const btVector3& localHi, const btVector3& from,
                 const btVector3& to,
                 btCollisionWorld::ConvexResultCallback& callback) {
@@ -122,7 +122,7 @@ void sweepShape(const btDbvtBroadphase& broadphase, NodeStack& stack, const btCo
   hi.setMax(to + localHi);
   const btVector3 motion = to - from;
   const btScalar r = ballRadius(shape);
-  visitOverlapping(broadphase, stack, lo, hi, [&](btBroadphaseProxy* proxy) {
+  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
     if (!callback.needsCollision(proxy)) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     Contact contact;
@@ -145,8 +145,7 @@ void sweepShape(const btDbvtBroadphase& broadphase, NodeStack& stack, const btCo
   });
 }
 
-Penetration deepestPenetration(const btDbvtBroadphase& broadphase, NodeStack& stack,
-                               btCollisionWorld& world, btCollisionObject& self,
+Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world, btCollisionObject& self,
                                const btVector3& lo, const btVector3& hi,
                                btCollisionWorld::ContactResultCallback& fallback) {
   Penetration deepest;
@@ -155,7 +154,7 @@ Penetration deepestPenetration(const btDbvtBroadphase& broadphase, NodeStack& st
   auto note = [&](btScalar depth, const btVector3& push) {
     if (depth > deepest.depth) deepest = {depth, push};
   };
-  visitOverlapping(broadphase, stack, lo, hi, [&](btBroadphaseProxy* proxy) {
+  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (other == &self || !fallback.needsCollision(proxy)) return false;
     const btCollisionShape& shape = *other->getCollisionShape();

@@ -17,8 +17,7 @@ namespace engine {
 using physics_detail::Body;
 using physics_detail::CharacterState;
 using physics_detail::MoveMemo;
-using physics_detail::NodeStack;
-using physics_detail::visitOverlapping;
+using physics_detail::Neighbourhood;
 using physics_detail::toBt;
 using physics_detail::toVec;
 
@@ -31,6 +30,9 @@ constexpr btScalar kProbeOffset = 0.02f;
 constexpr btScalar kProbeRise = 0.1f;
 constexpr btScalar kDegToRad = 3.14159265358979f / 180.0f;
 constexpr btScalar kReachPad = 0.1f;  // metres around each query when noting a move's reach
+// Metres beyond a move's length and step around which its neighbourhood is gathered:
+// enough for the padded queries and a small recovery push.
+constexpr btScalar kGatherSlack = 0.15f;
 
 bool blocks(const btCollisionObject* object, const btCollisionObject* self,
             const btBroadphaseProxy* proxy, std::uint32_t mask) {
@@ -114,11 +116,9 @@ struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
 
 class Mover {
  public:
-  Mover(btCollisionWorld& world, const btDbvtBroadphase& broadphase, NodeStack& stack, Body& body,
-        std::uint32_t mask)
+  Mover(btCollisionWorld& world, Neighbourhood& near, Body& body, std::uint32_t mask)
       : world_(world),
-        broadphase_(broadphase),
-        stack_(stack),
+        near_(near),
         object_(*body.object),
         shape_(static_cast<const btConvexShape*>(body.shape.shape.get())),
         ch_(*body.character),
@@ -139,7 +139,7 @@ class Mover {
       reachShape(c);
       PenetrationCallback callback(&object_, mask_);
       physics_detail::Penetration deepest = physics_detail::deepestPenetration(
-          broadphase_, stack_, world_, object_, c + localLo_, c + localHi_, callback);
+          near_, world_, object_, c + localLo_, c + localHi_, callback);
       if (callback.depth_ > deepest.depth) deepest = {callback.depth_, callback.push_};
       if (deepest.depth <= kMinMove) return;
       c += deepest.push * (deepest.depth + ch_.skinWidth * 0.5f);
@@ -187,6 +187,12 @@ class Mover {
     btTransform t = object_.getWorldTransform();
     t.setOrigin(c);
     object_.setWorldTransform(t);
+  }
+
+  // Gathers what lies within `around` metres of the capsule at `c`, for the move's queries.
+  void gatherAround(const btVector3& c, btScalar around) {
+    const btVector3 pad(around, around, around);
+    near_.gather(c + localLo_ - pad, c + localHi_ + pad);
   }
 
   // The box every query so far lay inside (padded).
@@ -250,8 +256,7 @@ class Mover {
     reachShape(from);
     reachShape(to);
     SweepCallback callback(from, to, &object_, mask_);
-    physics_detail::sweepShape(broadphase_, stack_, *shape_, localLo_, localHi_, from, to,
-                               callback);
+    physics_detail::sweepShape(near_, *shape_, localLo_, localHi_, from, to, callback);
     SweepHit hit;
     if (callback.hasHit()) {
       hit.hit = true;
@@ -300,8 +305,7 @@ class Mover {
   }
 
   btCollisionWorld& world_;
-  const btDbvtBroadphase& broadphase_;
-  NodeStack& stack_;
+  Neighbourhood& near_;
   btRigidBody& object_;
   const btConvexShape* shape_;
   CharacterState& ch_;
@@ -316,10 +320,9 @@ class Mover {
 // Whether a body that is not static, and that the character's queries would meet, has
 // its broadphase bounds (those the queries test) inside the box. Asks the broadphase, so
 // the cost follows what lies near the box, not how many bodies the world holds.
-bool movableWithin(const btDbvtBroadphase& broadphase, NodeStack& stack,
-                   const btCollisionObject* self, std::uint32_t mask, const btVector3& lo,
-                   const btVector3& hi) {
-  return visitOverlapping(broadphase, stack, lo, hi, [&](const btBroadphaseProxy* proxy) {
+bool movableWithin(Neighbourhood& near, const btCollisionObject* self, std::uint32_t mask,
+                   const btVector3& lo, const btVector3& hi) {
+  return near.visit(lo, hi, [&](const btBroadphaseProxy* proxy) {
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return !other->isStaticObject() && btRigidBody::upcast(other) &&
            blocks(other, self, proxy, mask);
@@ -402,7 +405,8 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     return kCollidedNone;
   }
   const std::uint32_t mask = impl_->layerMasks[body->layer];
-  Mover mover(impl_->world, impl_->broadphase, impl_->reachStack, *body, mask);
+  Neighbourhood near(impl_->broadphase, impl_->reachStack, impl_->nearby);
+  Mover mover(impl_->world, near, *body, mask);
   const btCollisionObject* self = body->object.get();
   const btVector3 start = body->object->getWorldTransform().getOrigin();
   const btVector3 move = toBt(delta);
@@ -410,12 +414,13 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
   MoveMemo& memo = ch->memo;
   btVector3 c = start;
   if (sameMove(memo, impl_->staticVersion, start, move, wasGrounded, mask, *ch) &&
-      !movableWithin(impl_->broadphase, impl_->reachStack, self, mask, memo.reachMin,
-                     memo.reachMax)) {
+      !movableWithin(near, self, mask, memo.reachMin, memo.reachMax)) {
     c = memo.end;
     mover.flags = memo.flags;
     mover.grounded = memo.grounded;
   } else {
+    const btScalar step = wasGrounded ? ch->stepOffset : 0;  // only grounded moves step
+    mover.gatherAround(c, move.length() + step + ch->skinWidth + kGatherSlack);
     mover.recover(c);
     const btVector3 recovered = c;
     if (mover.attempt(c, move, wasGrounded, wasGrounded)) {
@@ -423,8 +428,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
       mover.attempt(c, move, wasGrounded, false);
     }
     // Remembered only when static bodies alone were within reach.
-    memo.valid = !movableWithin(impl_->broadphase, impl_->reachStack, self, mask,
-                                mover.reachMin(), mover.reachMax());
+    memo.valid = !movableWithin(near, self, mask, mover.reachMin(), mover.reachMax());
     memo.staticVersion = impl_->staticVersion;
     memo.start = start;
     memo.delta = move;

@@ -151,8 +151,9 @@ struct PhysicsWorld::Impl {
   // so remembered character moves know the ground is as it was. Moving bodies are looked
   // up in the broadphase instead, so spawning or removing creatures forgets nothing.
   std::uint64_t staticVersion = 0;
-  // Reused by the walk that looks for moving bodies near a character's move.
+  // Reused by a character's move: the broadphase walk's stack, and what lies near it.
   btAlignedObjectArray<const btDbvtNode*> reachStack;
+  std::vector<btBroadphaseProxy*> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
 
