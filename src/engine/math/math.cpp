@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -85,7 +86,27 @@ float angle(const Vec3& a, const Vec3& b) {
   return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * kRad;
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+// The usual formula with sin((1 - t)θ) expanded, so one sine-and-cosine pair of tθ and a
+// square root stand in for three sines.
+Quat slerp(const Quat& a, const Quat& bIn, float t) {
+  t = clamp01(t);
+  Quat b = bIn;
+  float c = glm::dot(a, b);
+  if (c < 0) {  // the shorter way round
+    b = -b;
+    c = -c;
+  }
+  if (c > 1.0f - std::numeric_limits<float>::epsilon()) {
+    return Quat(glm::mix(a.w, b.w, t), glm::mix(a.x, b.x, t), glm::mix(a.y, b.y, t),
+                glm::mix(a.z, b.z, t));
+  }
+  const float theta = std::acos(c);
+  const float sinTheta = std::sqrt(1.0f - c * c);
+  const float partial = t * theta;
+  const float wb = std::sin(partial) / sinTheta;
+  const float wa = std::cos(partial) - c * wb;
+  return a * wa + b * wb;
+}
 
 Quat nlerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);

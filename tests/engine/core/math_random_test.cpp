@@ -57,6 +57,27 @@ TEST(Math, LookRotationFacesForwardWithUpNearestUp) {
   EXPECT_EQ(lookRotation(Vec3(0)), Quat(1, 0, 0, 0));
 }
 
+// The shorter way round, at constant angular speed: the same as the textbook formula,
+// including pairs in opposite hemispheres, nearly equal pairs and factors out of range.
+TEST(Math, SlerpFollowsTheShorterArcAtConstantSpeed) {
+  const Quat pairs[][2] = {
+      {euler(0, 0, 0), euler(0, 90, 0)},      {euler(10, 20, 30), euler(-40, 200, 5)},
+      {euler(0, 0, 0), euler(0, 0.001f, 0)},  {euler(80, 10, 0), euler(-80, 190, 0)},
+      {euler(0, 0, 0), -euler(0, 170, 0)},    {euler(5, 5, 5), euler(5, 5, 5)},
+  };
+  const float factors[] = {-0.5f, 0.0f, 0.01f, 0.25f, 0.5f, 0.9f, 1.0f, 2.0f};
+  for (const auto& pair : pairs) {
+    for (float t : factors) {
+      SCOPED_TRACE(testing::Message() << "t " << t);
+      const Quat got = slerp(pair[0], pair[1], t);
+      const Quat want = glm::slerp(pair[0], pair[1], clamp01(t));
+      EXPECT_NEAR(std::abs(glm::dot(got, want)), 1.0f, 1e-5f);
+      EXPECT_NEAR(glm::length(got), 1.0f, 1e-5f);
+      EXPECT_NEAR(angle(pair[0], got), clamp01(t) * angle(pair[0], pair[1]), 0.05f);
+    }
+  }
+}
+
 TEST(RandomDraws, IntegerRangeExcludesUpperFloatRangeIncludesBoth) {
   Random r(7);
   bool sawLow = false;
