@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/core/content_hash.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -32,8 +31,11 @@ void Collider::onDisable() {
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, float value) {
-  // Over the float's bits: any change of value changes the key.
-  return hashCombine(key, std::bit_cast<std::uint32_t>(value));
+  // A change check run for every collider every fixed step, never stored: one multiply
+  // per value (FNV-1a over the float's bits), where a call into a content hash per value
+  // cost more than the rest of the step's sync.
+  key ^= std::bit_cast<std::uint32_t>(value);
+  return key * 1099511628211ull;
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, const Vec3& value) {
