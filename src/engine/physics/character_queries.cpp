@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/shape_gap.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -145,46 +147,23 @@ void sweepShape(Neighbourhood& near, const btConvexShape& shape,
   });
 }
 
-Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world, btCollisionObject& self,
-                               const btVector3& lo, const btVector3& hi,
+Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world,
+                               btCollisionObject& self, const btVector3& lo, const btVector3& hi,
                                btCollisionWorld::ContactResultCallback& fallback) {
   Penetration deepest;
-  const btScalar r = ballRadius(*self.getCollisionShape());
-  const btVector3 c = self.getWorldTransform().getOrigin();
-  auto note = [&](btScalar depth, const btVector3& push) {
-    if (depth > deepest.depth) deepest = {depth, push};
-  };
+  const btCollisionShape& shape = *self.getCollisionShape();
+  const bool primitive = isPrimitive(shape.getShapeType());
   near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (other == &self || !fallback.needsCollision(proxy)) return false;
-    const btCollisionShape& shape = *other->getCollisionShape();
-    const btTransform& pose = other->getWorldTransform();
-    if (r > 0) {
-      if (const btScalar radius = ballRadius(shape); radius > 0) {
-        const btVector3 away = c - pose.getOrigin();
-        const btScalar gap = away.length();
-        if (gap > SIMD_EPSILON) {
-          note(r + radius - gap, away / gap);
-          return false;
-        }
-      } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        // The box's surface is its inner box rounded by the margin.
-        const auto& box = static_cast<const btBoxShape&>(shape);
-        const btScalar margin = box.getMargin();
-        const btVector3 inner = box.getHalfExtentsWithMargin() - btVector3(margin, margin, margin);
-        const btVector3 local = pose.invXform(c);
-        btVector3 nearest = local;
-        nearest.setMax(-inner);
-        nearest.setMin(inner);
-        const btVector3 away = local - nearest;
-        const btScalar gap = away.length();
-        if (gap > SIMD_EPSILON) {
-          note(r + margin - gap, pose.getBasis() * (away / gap));
-          return false;
-        }
-      }
+    ShapeGap gap;
+    if (primitive && primitiveGap(shape, self.getWorldTransform(), *other->getCollisionShape(),
+                                  other->getWorldTransform(), gap) &&
+        gap.depthKnown) {
+      if (-gap.gap > deepest.depth) deepest = {-gap.gap, gap.normal};
+    } else {
+      world.contactPairTest(&self, other, fallback);
     }
-    world.contactPairTest(&self, other, fallback);
     return false;
   });
   return deepest;
