@@ -142,16 +142,18 @@ TEST_F(RuntimeTest, QueriesIncludeDerivedTypesAndSkipInactive) {
   EXPECT_EQ(rt.findFirst<Derived>(), nullptr);
 }
 
+// Destroys another tree at once from its own destroy hook.
+struct Chain : Component {
+  Ref<Entity> next;
+  void onDestroy() override {
+    if (next) runtime().destroyImmediate(*next);
+  }
+};
+
 // Trees destroyed together run their hooks tree by tree, leave every list of the runtime,
 // and take their delayed calls with them; a hook that destroys another tree of the same
 // batch at once is safe, and that tree's hooks run once.
 TEST_F(RuntimeTest, TreesDestroyedTogetherRunTheirHooksAndLeaveNoTrace) {
-  struct Chain : Component {
-    Ref<Entity> next;
-    void onDestroy() override {
-      if (next) runtime().destroyImmediate(*next);
-    }
-  };
   registerType<Chain>();
   auto make = [&](const char* name, Transform* parent = nullptr) -> Entity& {
     Entity& e = rt.createEntity(name, parent);
@@ -185,12 +187,6 @@ TEST_F(RuntimeTest, TreesDestroyedTogetherRunTheirHooksAndLeaveNoTrace) {
 }
 
 TEST_F(RuntimeTest, TearingDownARuntimeRunsEveryHookOnce) {
-  struct Chain : Component {
-    Ref<Entity> next;
-    void onDestroy() override {
-      if (next) runtime().destroyImmediate(*next);
-    }
-  };
   registerType<Chain>();
   {
     Runtime inner;
