@@ -40,6 +40,8 @@ void registerEverything() {
   engine::registerDeviceTypes();
   game::registerFrameworkTypes();
   game::registerHuntTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
   game::registerMenuTypes();
