@@ -36,6 +36,7 @@ const char* usage() {
   --fullscreen          start full screen
   --screenshot FILE     save a PNG after the script or the given frames
   --stats               print frame-time percentiles at exit
+  --dev-reward-key      developers: the L key claims the daily reward at any time
   --version, --help
 )";
 }
@@ -90,7 +91,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   };
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--help", &o.help},     {"-h", &o.help},
-      {"--version", &o.version},   {"--fullscreen", &o.fullscreen}, {"--stats", &o.stats}};
+      {"--version", &o.version},   {"--fullscreen", &o.fullscreen}, {"--stats", &o.stats},
+      {"--dev-reward-key", &o.developerRewardKey}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

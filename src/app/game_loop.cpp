@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
+#include "game/rewards/daily_reward_script.h"
 
 namespace app {
 namespace {
@@ -86,6 +87,8 @@ int runGame(const Options& o) {
   std::unique_ptr<WindowedRun> window =
       WindowedRun::open(rt, o, script ? &*script : nullptr, ro.dataDir, defaultConfigDir(),
                         [&](double dt) { stepFrame(rt, dt, mixer.get()); }, drawing);
+  game::DailyRewardScript::DeveloperClaimKey =
+      o.developerRewardKey || (window && window->window().settings().developerRewardKey);
   if (window) {
     MixerOptions mo;
     mo.masterVolume = window->window().settings().masterVolume;

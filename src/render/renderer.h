@@ -103,7 +103,8 @@ class Renderer {
 
   struct LitUniforms {
     int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
-        fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap;
+        fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap, pointCount;
+    int pointPosition[Environment::kMaxPointLights], pointColor[Environment::kMaxPointLights];
   };
   // The lit shader in two builds: plain colour (keeps the early depth test), and textured
   // with alpha cut-outs.

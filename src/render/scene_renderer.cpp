@@ -6,6 +6,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/graphics/atmosphere.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/media/animation.h"
 #include "engine/media/camera.h"
@@ -130,21 +131,71 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
 
 void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
   std::int64_t frame = runtime.clock().frameCount;
-  if (runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames) return;
+  // A light or atmosphere that was found and is gone means a new scene, whatever its size.
+  const bool lost = (sunFound_ && !sun_) || (atmosphereFound_ && !atmosphere_);
+  if (!lost && runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames)
+    return;
   scannedEntityCount_ = runtime.entityCount();
   scannedFrame_ = frame;
   sun_.reset();
+  lamps_.clear();
   runtime.findAll(engine::typeOf<engine::Light>(), found_);
   for (engine::Component* c : found_) {
     auto* light = static_cast<engine::Light*>(c);
-    if (light->enabled() && light->type == engine::LightType::Directional) {
-      sun_ = light;
-      break;
+    if (!light->enabled()) continue;
+    if (light->type == engine::LightType::Directional) {
+      if (!sun_) sun_ = light;
+    } else {
+      lamps_.emplace_back(light);
     }
   }
+  atmosphere_.reset();
+  runtime.findAll(engine::typeOf<engine::Atmosphere>(), found_);
+  for (engine::Component* c : found_)
+    if (c->enabled()) {
+      atmosphere_ = static_cast<engine::Atmosphere*>(c);
+      break;
+    }
+  sunFound_ = static_cast<bool>(sun_);
+  atmosphereFound_ = static_cast<bool>(atmosphere_);
   emitters_.clear();
   runtime.findAll(engine::typeOf<engine::ParticleEmitter>(), found_);
   for (engine::Component* c : found_) emitters_.emplace_back(static_cast<engine::ParticleEmitter*>(c));
+}
+
+void SceneRenderer::applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const {
+  auto rgb = [](const engine::Color& c) { return engine::Vec3(c.r, c.g, c.b); };
+  if (const engine::Atmosphere* a = atmosphere_.get(); a && a->isActiveAndEnabled()) {
+    env.skyZenith = rgb(a->skyZenith);
+    env.skyHorizon = rgb(a->skyHorizon);
+    env.skyGround = rgb(a->skyGround);
+    env.skyAmbient = rgb(a->skyAmbient);
+    env.groundAmbient = rgb(a->groundAmbient);
+    env.fogColor = rgb(a->fogColour);
+    env.fogStart = a->fogStart;
+    env.fogDensity = a->fogDensity;
+    env.shadows = env.shadows && a->shadows;
+  }
+  // The lamps nearest the eye, by insertion into a short sorted list.
+  env.pointLightCount = 0;
+  float distances[Environment::kMaxPointLights];
+  for (const auto& ref : lamps_) {
+    const engine::Light* lamp = ref.get();
+    if (!lamp || !lamp->isActiveAndEnabled() || lamp->intensity <= 0) continue;
+    const engine::Vec3 at = lamp->transform().position();
+    const float d = glm::length(at - eye);
+    int slot = env.pointLightCount;
+    while (slot > 0 && distances[slot - 1] > d) --slot;
+    if (slot >= Environment::kMaxPointLights) continue;
+    const int last = std::min(env.pointLightCount, Environment::kMaxPointLights - 1);
+    for (int i = last; i > slot; --i) {
+      env.pointLights[i] = env.pointLights[i - 1];
+      distances[i] = distances[i - 1];
+    }
+    env.pointLights[slot] = {at, rgb(lamp->colour) * lamp->intensity, lamp->range};
+    distances[slot] = d;
+    env.pointLightCount = std::min(env.pointLightCount + 1, Environment::kMaxPointLights);
+  }
 }
 
 void SceneRenderer::drawParticles() {
@@ -213,6 +264,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
     env.sunColor = {sun->colour.r, sun->colour.g, sun->colour.b};
     env.sunIntensity = sun->intensity;
   }
+  applySceneAtmosphere(env, main->transform().position());
   const double time = runtime.clock().time;
   const auto* set = runtime.findService<engine::MeshRendererSet>();
   updateBulletTime(runtime);

@@ -21,6 +21,7 @@
 namespace engine {
 class Runtime;
 class Camera;
+class Atmosphere;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
@@ -79,6 +80,8 @@ class SceneRenderer {
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
   void refreshSceneLists(engine::Runtime& runtime);
+  // The scene's own atmosphere (when it has one) and its nearest lamps.
+  void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
   void drawParticles();
   void updateBulletTime(engine::Runtime& runtime);
   void drawBullet();
@@ -93,6 +96,9 @@ class SceneRenderer {
   std::vector<CameraBatch> batches_;
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;
+  engine::Ref<engine::Atmosphere> atmosphere_;
+  std::vector<engine::Ref<engine::Light>> lamps_;  // point lights
+  bool sunFound_ = false, atmosphereFound_ = false;  // at the last scan
   std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
   std::vector<engine::Component*> found_;  // kept between scans so a scan allocates nothing
   std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);

@@ -31,6 +31,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   bool stats = false;
+  bool developerRewardKey = false;  // the L key claims the daily reward at any time
 };
 
 }  // namespace app

@@ -101,6 +101,7 @@ constexpr const char* kKnownKeys[] = {"mouseSensitivity",
                                       "masterVolume",
                                       "pauseButtonPath",
                                       "bulletTime",
+                                      "developerRewardKey",
                                       "bindings"};
 
 }  // namespace
@@ -129,6 +130,7 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
   r.number("masterVolume", s.masterVolume, 0.0f, 1.0f);
   r.text("pauseButtonPath", s.pauseButtonPath);
   r.flag("bulletTime", s.bulletTime);
+  r.flag("developerRewardKey", s.developerRewardKey);
   readBindings(*root, r, s.bindings, problems);
   for (const auto& [key, value] : root->asObject()) {
     bool known = false;
@@ -167,6 +169,7 @@ void applyCommandLine(Settings& settings, const Options& options) {
     settings.windowMode = WindowMode::Windowed;
   }
   if (options.fullscreen) settings.windowMode = WindowMode::Fullscreen;
+  if (options.developerRewardKey) settings.developerRewardKey = true;
 }
 
 }  // namespace app

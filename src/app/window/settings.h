@@ -28,6 +28,8 @@ struct Settings {
   // The last target's killing shot is followed by the camera in slow motion (presentation
   // only; the hunt plays the same either way).
   bool bulletTime = true;
+  // A developer's shortcut: the L key claims the daily reward at any time. Off for players.
+  bool developerRewardKey = false;
   // The hunting HUD's pause button as a slash path; empty: the button bound to the
   // HUD's Pause method.
   std::string pauseButtonPath;

@@ -14,6 +14,8 @@
 #include "game/hunt/birds/damage_manager.h"
 #include "game/hunt/birds/env_birds.h"
 #include "game/hunt/birds/flying_bird_ai.h"
+#include "game/hunt/classic/classic_hud.h"
+#include "game/hunt/classic/classic_level.h"
 #include "game/hunt/classic/game_over_level_completed.h"
 #include "game/hunt/classic/game_over_script.h"
 #include "game/hunt/classic/pause_resume.h"
@@ -58,6 +60,8 @@ void registerHuntTypes() {
 
   // Second level director and the classic result and pause screens.
   engine::registerType<GameMasterX>();
+  engine::registerType<ClassicLevel>();
+  engine::registerType<ClassicHud>();
   engine::registerType<GameOverLevelCompleted>();
   engine::registerType<GameOverScript>();
   engine::registerType<PauseResume>();

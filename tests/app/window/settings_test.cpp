@@ -23,7 +23,7 @@ TEST(SettingsTest, EveryEntryIsRead) {
       "mouseSensitivity": 2.5, "invertY": true, "fieldOfViewOffset": -10,
       "windowMode": "fullscreen", "windowWidth": 1920, "windowHeight": 1080,
       "vsync": false, "maxFps": 144, "masterVolume": 0.25,
-      "pauseButtonPath": "HUD/Canvas/Pause",
+      "pauseButtonPath": "HUD/Canvas/Pause", "developerRewardKey": true,
       "bindings": {"Jump": ["J", "Pad A"], "Fire": "Mouse Right"}})",
                                    problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
@@ -37,6 +37,8 @@ TEST(SettingsTest, EveryEntryIsRead) {
   EXPECT_EQ(s.maxFps, 144);
   EXPECT_FLOAT_EQ(s.masterVolume, 0.25f);
   EXPECT_EQ(s.pauseButtonPath, "HUD/Canvas/Pause");
+  EXPECT_TRUE(s.developerRewardKey);
+  EXPECT_FALSE(Settings{}.developerRewardKey) << "off unless asked for";
   EXPECT_TRUE(bound(s, "J", Action::Jump));
   EXPECT_TRUE(bound(s, "Pad A", Action::Jump));
   EXPECT_FALSE(bound(s, "Space", Action::Jump));
@@ -155,6 +157,11 @@ TEST(SettingsTest, CommandLineFlagsWin) {
   applyCommandLine(s, o);
   EXPECT_EQ(s.windowMode, WindowMode::Fullscreen);
   EXPECT_EQ(s.windowWidth, 800);
+
+  EXPECT_FALSE(s.developerRewardKey);
+  o.developerRewardKey = true;  // --dev-reward-key
+  applyCommandLine(s, o);
+  EXPECT_TRUE(s.developerRewardKey);
 }
 
 }  // namespace
