@@ -3,6 +3,7 @@
 // span, the cut of the wing tip, the tail, the head — and a few bold patches of colour;
 // each species gets those right and keeps the rest plain. Sizes are the real birds' in
 // metres (the sparrow a little larger, so that it is more than a speck in the scope).
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/meshes.h"
@@ -278,7 +279,7 @@ void wing(MeshBuilder& b, const BirdLook& k, float halfSpan, const engine::Mat4&
     float leH = glm::mix(le1, le3, 0.55f), teH = glm::mix(te1, te3, 0.7f);
     panel(b, {{wristX, le1}, {handX, leH}, {handX, teH}, {wristX, te1}}, t, mid, k.underwing);
     // Black wing tips show black from below too; other hands are paler underneath.
-    bool blackTips = std::max({k.hand.r, k.hand.g, k.hand.b}) < 0x30;
+    bool blackTips = std::max({k.hand.x, k.hand.y, k.hand.z}) < 0x30;
     Rgba under = blackTips ? k.hand : mix(k.underwing, k.hand, 0.3f);
     if (k.tip == WingTip::Pointed) {
       panel(b, {{handX, leH}, {s, le3}, {s, le3 - c3 * 0.3f}, {handX, teH}}, t * 0.8f, k.hand,
