@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
 #include "game/rewards/daily_reward_script.h"
@@ -60,17 +62,42 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
   if (mixer) mixer->update(rt);
 }
 
+// The terminal shows warnings, errors and this one line; the whole log goes to the data
+// folder's wildscope.log (and to --log FILE), and to the capture scripts read.
+void startLog(const Options& o, const std::filesystem::path& dataDir) {
+  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const std::filesystem::path runLog = dataDir / "wildscope.log";
+  const bool logged = engine::log::setRunFile(runLog.string());
+  if (o.verbose) return;
+  engine::log::setEchoLevel(engine::LogLevel::Warning);
+  std::fprintf(stderr, "wildscope %s: the full log is in %s (--verbose shows it here)\n",
+               WS_VERSION, logged ? runLog.c_str() : (o.logFile.empty() ? "no file" : o.logFile.c_str()));
+}
+
+// Platform branches (the ad kit's unit ids among them) read the platform from the first
+// scene on, so it is set before anything loads.
+void applyPlatform(engine::Runtime& rt, const Options& o) {
+  engine::Platform platform = engine::Platform::Android;
+  if (!engine::parsePlatform(o.platform, platform)) {
+    engine::logWarning("unknown platform '{}'; running as android", o.platform);
+  }
+  rt.service<engine::Device>().setPlatform(platform);
+  engine::logInfo("platform: {}", engine::platformName(platform));
+}
+
 }  // namespace
 
 int runGame(const Options& o) {
-  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
-  registerEverything();
-
   engine::RuntimeOptions ro;
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  startLog(o, ro.dataDir);
+  registerEverything();
   engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);
+  applyPlatform(rt, o);
 
   std::optional<engine::Value> script;
   if (!o.script.empty()) {

@@ -113,6 +113,21 @@ void Renderer::useLit(const LitProgram& program) {
   }
 }
 
+void Renderer::setScissor(int x, int y, int width, int height) {
+  scissor_ = true;
+  scissorBox_[0] = x;
+  scissorBox_[1] = y;
+  scissorBox_[2] = width;
+  scissorBox_[3] = height;
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void Renderer::clearScissor() {
+  scissor_ = false;
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor) {
   width_ = width;
   height_ = height;
@@ -251,6 +266,7 @@ void Renderer::buildRuns() {
 }
 
 void Renderer::renderShadows() {
+  if (scissor_) glDisable(GL_SCISSOR_TEST);
   shadowMap_.beginRender();
   ++stats_.shadowRenders;
   depth_.use();
@@ -271,6 +287,7 @@ void Renderer::renderShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer_));
   glViewport(0, 0, width_, height_);
+  if (scissor_) glEnable(GL_SCISSOR_TEST);
 }
 
 void Renderer::renderOpaque() {

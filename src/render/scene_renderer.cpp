@@ -94,8 +94,7 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
                                                  const engine::Camera* main) const {
   for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
     if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
-      if (camera == main) return nullptr;
-      if (camera->isActiveAndEnabled()) return camera;
+      if (camera == main || camera->isActiveAndEnabled()) return camera;
     }
   }
   return nullptr;
@@ -114,9 +113,14 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
-  if (r.poseCycle != 0.0f) {
+  const auto* animation = r.entity().getComponent<engine::Animation>();
+  if (!r.tumbleClip.empty() && animation && animation->isPlaying(r.tumbleClip)) {
+    // Tumbling down: a roll and a slower somersault, wings held half raised.
+    const float turned = r.tumbleSpeed * animation->time(r.tumbleClip);
+    world = world * glm::mat4_cast(engine::euler(turned * 0.6f, 0, turned));
+    pose.flapDegrees = r.poseAmplitude * 0.7f;
+  } else if (r.poseCycle != 0.0f) {
     // A stopped animation (a dead bird) holds the rest pose.
-    const auto* animation = r.entity().getComponent<engine::Animation>();
     if (!animation || animation->isPlaying()) {
       // Each entity starts at its own point of the cycle so flocks do not beat in step.
       double phase = static_cast<double>(r.entity().id() % 97) * 0.61;
@@ -277,7 +281,13 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
-      if (const engine::Camera* owner = ownerCamera(*r, main)) {
+      const engine::Camera* owner = ownerCamera(*r, main);
+      if (owner == main) {
+        // What the player carries in view (the weapon) hides with the weapon passes.
+        if (weaponPasses_ || stats_.bulletTime) drawRenderer(*r, time);
+        continue;
+      }
+      if (owner) {
         std::size_t b = 0;
         while (b < batchCount_ && batches_[b].camera != owner) ++b;
         if (b == batchCount_) {
@@ -299,7 +309,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
       batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
       [](const CameraBatch& a, const CameraBatch& b) { return a.camera->depth < b.camera->depth; });
   // The weapon belongs to the player's view, not the bullet's.
-  const std::size_t weaponPasses = stats_.bulletTime ? 0 : batchCount_;
+  const std::size_t weaponPasses = stats_.bulletTime || !weaponPasses_ ? 0 : batchCount_;
   for (std::size_t i = 0; i < weaponPasses; ++i) {
     const CameraBatch& batch = batches_[i];
     Camera view = viewOf(*batch.camera);

@@ -57,6 +57,10 @@ class SceneRenderer {
   void setBulletTimeOptions(const BulletTimeOptions& options) { bulletTime_.setOptions(options); }
   const BulletTimeCamera& bulletTime() const { return bulletTime_; }
 
+  // Whether the cameras under the main one (the weapon) are drawn; off while the player
+  // looks through the scope.
+  void setWeaponPasses(bool on) { weaponPasses_ = on; }
+
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
   const SceneStats& stats() const { return stats_; }
@@ -75,7 +79,8 @@ class SceneRenderer {
   };
 
   const Cached& resolve(const engine::MeshRenderer& renderer);
-  // The camera `renderer` sits under, or nullptr for the main camera's world.
+  // The camera `renderer` sits under (the main one for what the player carries), or
+  // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
@@ -107,6 +112,7 @@ class SceneRenderer {
   BulletTimeSource bulletTimeSource_;
   double lastRealtime_ = -1;
   const Model* bulletModel_ = nullptr;
+  bool weaponPasses_ = true;
 };
 
 }  // namespace render

@@ -24,10 +24,13 @@
 #include "game/hunt/creatures/creeper.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/directors/game_master_x.h"
+#include "game/hunt/hud/ammo_notice.h"
 #include "game/hunt/hud/free_time_controller.h"
+#include "game/hunt/hud/hit_feedback.h"
 #include "game/hunt/hud/hud_menu_controller.h"
 #include "game/hunt/hud/level_complete_controller.h"
 #include "game/hunt/hud/level_fail_controller.h"
+#include "game/hunt/hud/mode_label.h"
 #include "game/hunt/hud/pause_menu_controller.h"
 #include "game/hunt/hud/review.h"
 #include "game/hunt/player_rig_types.h"
@@ -47,6 +50,9 @@ void registerHuntTypes() {
   engine::registerType<LevelFailController>();
   engine::registerType<PauseMenuController>();
   engine::registerType<Review>();
+  engine::registerType<ModeLabel>();
+  engine::registerType<HitFeedback>();
+  engine::registerType<AmmoNotice>();
 
   // Bird targets.
   engine::registerType<DamageManager>();
