@@ -28,6 +28,7 @@ struct BirdLook {
   Rgba wing, underwing, hand;    // upper inner wing, underside, primaries
   Rgba wingMark = {0, 0, 0, 0};  // a bar or speculum on the inner wing (alpha 0: none)
   Rgba tail, tailBand;           // tail and the band at its end
+  Rgba bib = {0, 0, 0, 0};       // a patch under the beak (alpha 0: none)
 };
 
 const BirdLook kBirds[] = {
@@ -111,8 +112,8 @@ const BirdLook kBirds[] = {
      .hand = rgb(0x1c130c),
      .tail = rgb(0xf4f1e8),
      .tailBand = rgb(0xf4f1e8)},
-    // Blue-grey with a green and purple sheen on the neck, two black wing bars and a dark
-    // band across the tail.
+    // Blue-grey with a green and purple sheen on the neck, a black wing bar and a dark band
+    // across the tail.
     {.name = "pigeon",
      .length = 0.33f,
      .bodyRadius = 0.075f,
@@ -193,7 +194,7 @@ const BirdLook kBirds[] = {
      .hand = rgb(0x6a4e32),
      .tail = rgb(0x8a6640),
      .tailBand = rgb(0x5a4028)},
-    // Small and brown: streaked back, grey crown, black bib, a white wing bar, short rounded
+    // Small and brown: grey crown, chestnut nape, black bib, a white wing bar, short rounded
     // wings and a stubby conical beak.
     {.name = "sparrow",
      .length = 0.18f,
@@ -220,7 +221,8 @@ const BirdLook kBirds[] = {
      .hand = rgb(0x4a3420),
      .wingMark = rgb(0xf0ece4),
      .tail = rgb(0x6a4e34),
-     .tailBand = rgb(0x5a4028)},
+     .tailBand = rgb(0x5a4028),
+     .bib = rgb(0x1e1a18)},
 };
 
 // One flat panel of wing with its own colour underneath: the bird is mostly seen from below.
@@ -397,6 +399,11 @@ ModelData bird(BirdSpecies species) {
                 engine::Vec3(hr * 0.82f), 6, 4);
     b.setColor(k.head);
     b.ellipsoid(head, engine::Vec3(hr), 8, 5);
+    if (k.bib.w != 0) {
+      b.setColor(k.bib);
+      b.ellipsoid(head + engine::Vec3(0, -hr * 0.55f, hr * 0.3f), {hr * 0.6f, hr * 0.5f, hr * 0.5f},
+                  6, 4);
+    }
     beak(b, k, head + engine::Vec3(0, -hr * 0.12f, hr * 0.82f));
     eyes(b, k, head);
     tail(b, k);
