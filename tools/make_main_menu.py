@@ -469,7 +469,7 @@ def level_panel(sc):
                 sc.add(card + 1, "Band", card, [sc.rect((0, 50), (0, 25), (0, 0), (1, 0)), sc.image("cardBand")])
                 sc.label(card + 2, card + 1, "Level %d" % (i + 1), sc.f["button"], sc.stretch(), name="Caption")
                 sc.add(card + 3, "Status", card, [sc.rect((0, 30), (0, -20), (0, 1), (1, 1)),
-                                                  sc.text("", sc.f["caption"], "text"),
+                                                  sc.text("", sc.f["body"], "text"),
                                                   {"type": "TaptoPlayORLocked", "_mybutton":
                                                    comp(card, "MyUGUIEnhanceItemHorizontal")}])
         sc.add(area, "Levels0%d" % (e + 1), p, [sc.stretch(), {"type": "ChosenBirdLevels"}], active=False)
