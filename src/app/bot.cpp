@@ -174,6 +174,9 @@ void registerBotSteps() {
       return Result::done();
     }
     return Result::failed("bot is \"hunt\" or \"off\"");
+  }, [](const engine::Value& args) {
+    if (args.asString() != "hunt" && args.asString() != "off")
+      throw engine::automation::ScriptError("bot is \"hunt\" or \"off\"");
   });
 }
 

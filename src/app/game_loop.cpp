@@ -1,8 +1,6 @@
 #include "app/game_loop.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/audio/audio_mixer.h"
 #include "app/paths.h"
@@ -13,21 +11,23 @@
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/text_file.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
 
 namespace app {
 namespace {
 
+// A script is a list of steps someone wrote; a few megabytes is already far more than any.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
 std::optional<engine::Value> readScript(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read script " + file;
+  std::string text, why;
+  if (!engine::readTextFile(file, kMaxScriptBytes, text, why)) {
+    error = "cannot read script " + file + ": " + why;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto v = engine::Value::parse(ss.str(), &error);
+  auto v = engine::Value::parse(text, &error);
   if (!v) error = file + ": not valid JSON: " + error;
   return v;
 }
@@ -62,7 +62,10 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
 }  // namespace
 
 int runGame(const Options& o) {
-  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  if (!o.logFile.empty() && !engine::log::setFile(o.logFile)) {
+    engine::logError("cannot open the log file {} for appending", o.logFile);
+    return 2;
+  }
   registerEverything();
 
   engine::RuntimeOptions ro;

@@ -108,7 +108,7 @@ void registerUiSteps() {
     if (!ui::clickPath(ctx.runtime, args.asString(), &why))
       return Result::failed("click '" + args.asString() + "' refused: " + why);
     return Result::done();
-  });
+  }, [](const Value& args) { automation::requireString(args, "click"); });
   automation::registerStep("input", makeInput);
   automation::registerExpectation("text", expectText);
 }
