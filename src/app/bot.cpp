@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/ui_service.h"
 #include "game/hunt/animals/damage_manager_deer.h"
 #include "game/hunt/birds/damage_manager.h"
 #include "game/hunt/directors/game_master.h"
@@ -30,6 +31,9 @@ constexpr float kFireWithin = 0.12f;     // degrees off target to pull the trigg
 constexpr double kSettleSeconds = 0.6;   // scope blend before fine aiming
 constexpr double kRecoverSeconds = 1.4;  // bolt cycle after a shot
 constexpr float kBulletSpeed = 800.0f;   // m/s, for leading moving targets
+constexpr double kReadOfferSeconds = 1.0;  // real seconds a player takes to read the offer
+constexpr double kGiveUpOnOfferSeconds = 60.0;
+constexpr const char* kOfferPanel = "Canvas/FreeTimeWatchAd";
 
 // A target is down once its health is gone and a bullet has struck it; until then it
 // needs more shots, even if one bullet already hit.
@@ -79,6 +83,34 @@ void HuntBot::release(engine::Runtime& rt) {
   fireHeld_ = false;
 }
 
+bool HuntBot::answerOffer(engine::Runtime& rt) {
+  engine::Entity* offer = rt.findByPath(kOfferPanel);
+  if (!offer || !offer->activeInHierarchy()) {
+    offerSeenAt_ = -1;
+    return false;
+  }
+  const double now = rt.clock().realtime;
+  if (offerSeenAt_ < 0) {
+    offerSeenAt_ = now;
+    offerClicks_ = 0;
+  }
+  // The chosen answer once; should the offer still stand long after (no video to show),
+  // decline it so a long run never waits forever.
+  const char* button = nullptr;
+  if (offerClicks_ == 0 && now - offerSeenAt_ >= kReadOfferSeconds) {
+    button = extraTime_ == ExtraTime::Watch ? "/WatchVideoButton" : "/SkipButton";
+  } else if (offerClicks_ == 1 && now - offerSeenAt_ >= kGiveUpOnOfferSeconds) {
+    button = "/SkipButton";
+  }
+  if (button) {
+    ++offerClicks_;
+    const std::string path = std::string(kOfferPanel) + button;
+    std::string why;
+    if (!engine::ui::clickPath(rt, path, &why)) engine::logWarning("bot: cannot click {}: {}", path, why);
+  }
+  return true;
+}
+
 void HuntBot::tick(engine::Runtime& rt) {
   auto& in = rt.service<engine::Input>();
   const double now = rt.clock().time;
@@ -89,7 +121,7 @@ void HuntBot::tick(engine::Runtime& rt) {
   }
   engine::Camera* cam = engine::mainCamera(rt);
   auto* hud = rt.findFirst<game::HUDMenuController>();
-  if (!cam || !hud || rt.clock().timeScale == 0) {
+  if (answerOffer(rt) || !cam || !hud || rt.clock().timeScale == 0) {
     in.setAxis("Mouse X", 0);
     in.setAxis("Mouse Y", 0);
     return;
@@ -162,9 +194,11 @@ void registerBotSteps() {
   static std::shared_ptr<HuntBot> bot;
   engine::automation::registerInstantStep("bot", [](const engine::Value& args, auto& ctx) {
     using engine::automation::Result;
-    const std::string& mode = args.asString();
+    const std::string& mode = args.isObject() ? "hunt" : args.asString();
     if (mode == "hunt") {
-      bot = std::make_shared<HuntBot>();
+      const engine::Value* answer = args.find("hunt");
+      bot = std::make_shared<HuntBot>(answer && answer->asString() == "watch" ? HuntBot::ExtraTime::Watch
+                                                                              : HuntBot::ExtraTime::Skip);
       engine::automation::setFrameHook("bot", [](engine::automation::Context& c) { bot->tick(c.runtime); });
       return Result::done();
     }
@@ -175,8 +209,12 @@ void registerBotSteps() {
     }
     return Result::failed("bot is \"hunt\" or \"off\"");
   }, [](const engine::Value& args) {
-    if (args.asString() != "hunt" && args.asString() != "off")
-      throw engine::automation::ScriptError("bot is \"hunt\" or \"off\"");
+    const engine::Value* answer = args.find("hunt");
+    const bool withAnswer = args.isObject() && args.size() == 1 && answer &&
+                            (answer->asString() == "watch" || answer->asString() == "skip");
+    if (!withAnswer && args.asString() != "hunt" && args.asString() != "off")
+      throw engine::automation::ScriptError(
+          "bot is \"hunt\", {\"hunt\": \"watch\"}, {\"hunt\": \"skip\"} or \"off\"");
   });
 }
 

@@ -17,6 +17,10 @@ namespace app {
 
 class HuntBot {
  public:
+  // How the bot answers the extra-time offer when the clock runs out with targets left.
+  enum class ExtraTime { Watch, Skip };
+  explicit HuntBot(ExtraTime answer = ExtraTime::Skip) : extraTime_(answer) {}
+
   // Runs once per frame, before the runtime steps.
   void tick(engine::Runtime& rt);
   void release(engine::Runtime& rt);  // lets go of every axis and button
@@ -26,6 +30,8 @@ class HuntBot {
   enum class Phase { Aim, Settle, Fire, Recover };
   engine::Entity* pickTarget(engine::Runtime& rt, const engine::Vec3& eye);
   void press(engine::Runtime& rt, const char* method);
+  // True while the extra-time offer is up; clicks the chosen answer after a moment.
+  bool answerOffer(engine::Runtime& rt);
 
   Phase phase_ = Phase::Aim;
   engine::ObjectId target_ = 0;
@@ -34,9 +40,13 @@ class HuntBot {
   double phaseSince_ = 0;
   int shots_ = 0;
   bool fireHeld_ = false;
+  ExtraTime extraTime_;
+  double offerSeenAt_ = -1;  // real time the offer appeared, -1 while none is up
+  int offerClicks_ = 0;
 };
 
-// Registers {"bot": "hunt"} and {"bot": "off"}.
+// Registers {"bot": "hunt"}, {"bot": {"hunt": "watch" | "skip"}} (the answer to the
+// extra-time offer; "skip" when not given) and {"bot": "off"}.
 void registerBotSteps();
 
 }  // namespace app

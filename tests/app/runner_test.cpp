@@ -58,7 +58,7 @@ TEST(HeadlessRunner, ScriptResultsMapToExitCodes) {
       {R"([{"hunt": {"level": -5}}])", 2, "step 1 (hunt): hunt's level must be a whole number from 0"},
       {R"([{"hunt": {"tier": 99}}])", 2, "step 1 (hunt): hunt's tier must be a whole number from 1 to 10"},
       {R"([{"hunt": {"env": 4294967297}}])", 2, "step 1 (hunt): hunt's env must be a whole number from 1 to 3"},
-      {R"([{"bot": "dance"}])", 2, "step 1 (bot): bot is \"hunt\" or \"off\""},
+      {R"([{"bot": "dance"}])", 2, "step 1 (bot): bot is \"hunt\""},
       {R"([{"call": {"component": 3}}])", 2, "step 1 (call): call's component must be text"},
   };
   for (const auto& c : cases) {
