@@ -1,15 +1,18 @@
 #include "engine/core/scene_manager.h"
 
+#include <algorithm>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_builder.h"
 #include "engine/core/text_file.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxBuildIndex = 4095;
+constexpr std::size_t kMaxTemplateNesting = 32;
 
 // The largest hunting scene is about a megabyte.
 constexpr std::size_t kMaxSceneBytes = 64u << 20;
@@ -182,9 +185,25 @@ const SceneData* SceneManager::templateData(std::string_view name) {
     logError("template name '{}' is not a plain name", name);
     return nullptr;
   }
+  // A template that names itself, directly or through others, would be compiled forever.
+  const auto chain = [&] {
+    std::string text;
+    for (const std::string& t : compiling_) text += t + " -> ";
+    return text + std::string(name);
+  };
+  if (std::find(compiling_.begin(), compiling_.end(), name) != compiling_.end()) {
+    logError("template '{}' includes itself ({})", name, chain());
+    return nullptr;
+  }
+  if (compiling_.size() >= kMaxTemplateNesting) {
+    logError("templates nest deeper than {} ({})", kMaxTemplateNesting, chain());
+    return nullptr;
+  }
   const auto file = runtime_.options().assetDir / "templates" / (std::string(name) + ".json");
   std::string error;
+  compiling_.emplace_back(name);
   auto data = compileFile(file, error);
+  compiling_.pop_back();
   if (!data) {
     logError("template '{}' not loaded: {}", name, error);
     return nullptr;

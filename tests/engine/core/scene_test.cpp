@@ -183,3 +183,32 @@ TEST(SceneFiles, SceneListEntriesOutOfBoundsAreSkipped) {
   EXPECT_EQ(skipped, 6);
   fs::remove_all(dir);
 }
+
+// Templates that name themselves, directly or through another, are refused with the chain
+// named; the scene that uses them is not loaded and the current one stays.
+TEST(SceneFiles, TemplatesThatIncludeThemselvesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "ws_template_cycle_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "templates" / "Self.json") << R"([{"id": 1, "name": "S", "template": "Self"}])";
+  std::ofstream(dir / "templates" / "A.json") << R"([{"id": 1, "name": "A", "template": "B"}])";
+  std::ofstream(dir / "templates" / "B.json") << R"([{"id": 1, "name": "B", "template": "A"}])";
+  std::ofstream(dir / "scenes" / "Start.json") << R"([{"id": 1, "name": "Start"}])";
+  std::ofstream(dir / "scenes" / "UsesSelf.json") << R"([{"id": 1, "template": "Self"}])";
+  std::ofstream(dir / "scenes" / "UsesA.json") << R"([{"id": 1, "template": "A"}])";
+  RuntimeOptions o;
+  o.assetDir = dir;
+  Runtime rt(o);
+  ASSERT_TRUE(rt.scenes().loadSceneNow("Start"));
+  const std::size_t mark = log::lineCount();
+  EXPECT_FALSE(rt.scenes().loadSceneNow("UsesSelf"));
+  EXPECT_TRUE(log::containsSince(mark, "template 'Self' includes itself (Self -> Self)"));
+  EXPECT_FALSE(rt.scenes().loadSceneNow("UsesA"));
+  EXPECT_TRUE(log::containsSince(mark, "template 'A' includes itself (A -> B -> A)"));
+  EXPECT_EQ(rt.instantiate("B", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  EXPECT_EQ(rt.scenes().activeSceneName(), "Start");
+  EXPECT_NE(rt.findByPath("Start"), nullptr);
+  fs::remove_all(dir);
+}
