@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "app/cli.h"
+#include "app/options/options.h"
 #include "engine/core/log.h"
 #include "engine/core/text_file.h"
 #include "engine/core/value.h"
