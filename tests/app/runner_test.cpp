@@ -44,6 +44,8 @@ TEST(HeadlessRunner, ScriptResultsMapToExitCodes) {
       {R"([{"run": 0.5}, {"expect": {"scene": "Startup"}}, {"expect": {"log": "scene 'Startup' loaded"}}])", 0, ""},
       {R"([{"expect": {"scene": "MainMenu"}}])", 1, "expected scene \"MainMenu\", found \"Startup\""},
       {R"([{"until": {"log": "never said", "timeout": 0.2}}])", 1, "none appeared"},
+      {R"([{"until": {"log": ["never said", "Vidora Ads initialization complete"], "timeout": 10}}])", 0, ""},
+      {R"([{"until": {"log": ["never said", "nor this"], "timeout": 0.2}}])", 1, "containing \"never said\" or \"nor this\" within"},
       {R"([{"frames": 2}, {"bogus": 1}])", 2, "step 2: unknown step 'bogus'"},
       {R"([{"run": "soon"}])", 2, "step 1 (run): run must be a number"},
       {R"({"not": "a list"})", 2, "a script is a JSON list of steps"},

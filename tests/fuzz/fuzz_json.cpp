@@ -1,7 +1,8 @@
 // The JSON reader against the JSON library on every input: the same verdict, the same
 // values and types, and a round trip through the value's own dump. Where the two are meant
 // to differ the harness says so: the reader refuses nesting beyond its limit, and reads
-// integers past the signed 64-bit range as doubles where the library keeps them unsigned.
+// integers past the signed 64-bit range as doubles where the library keeps them unsigned,
+// and the library takes a NUL byte for the end of the text.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Value ours;
   std::string error;
   const bool read = engine::readJson(text, ours, error);
+  // A NUL byte is never valid JSON (not white space, and a control character in a string),
+  // but the library stops reading at one; the reader must refuse it wherever it stands.
+  if (text.find('\0') != std::string_view::npos) {
+    FUZZ_CHECK(!read, "the reader accepted a NUL byte");
+    return 0;
+  }
 
   nlohmann::json theirs;
   bool judged = true;

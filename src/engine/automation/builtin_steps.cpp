@@ -1,5 +1,9 @@
 #include <cmath>
 #include <map>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/automation/script.h"
 #include "engine/core/entity.h"
@@ -28,17 +32,19 @@ struct Wait final : Step {
   }
 };
 
+// Until a line containing any of the texts (one, or a list of alternatives).
 struct UntilLog final : Step {
-  std::string text;
+  std::vector<std::string> texts;
   double timeout = 60;
   Result update(Context& ctx) override {
-    if (log::containsSince(ctx.stepLogMark, text)) return Result::done();
+    for (const std::string& text : texts)
+      if (log::containsSince(ctx.stepLogMark, text)) return Result::done();
     // Game seconds; at time scale 0 fall back to real time so a paused game cannot hang.
     const double waited = std::max(ctx.runtime.clock().time - ctx.stepStartTime,
                                    ctx.runtime.clock().realtime - ctx.stepStartRealtime);
     if (waited > timeout)
-      return Result::failed("expected a log line containing \"" + text + "\" within " +
-                            std::to_string(timeout) + " s; none appeared");
+      return Result::failed("expected a log line containing \"" + fmt::format("{}", fmt::join(texts, "\" or \"")) +
+                            "\" within " + std::to_string(timeout) + " s; none appeared");
     return Result::running();
   }
 };
@@ -137,7 +143,11 @@ void registerBuiltinSteps() {
     auto u = std::make_unique<UntilLog>();
     const Value* log = args.find("log");
     if (!log) throw ScriptError("until needs {\"log\": text}");
-    u->text = requireString(*log, "log");
+    if (log->isArray() && log->size() > 0) {
+      for (const Value& text : log->asArray()) u->texts.push_back(requireString(text, "log"));
+    } else {
+      u->texts.push_back(requireString(*log, "log"));
+    }
     if (const Value* t = args.find("timeout")) u->timeout = requireNumber(*t, "timeout");
     return u;
   });
