@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/audio/audio_mixer.h"
@@ -12,8 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/text_file.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
+#include "game/rewards/daily_reward_script.h"
 
 namespace app {
 namespace {
@@ -59,20 +62,47 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
   if (mixer) mixer->update(rt);
 }
 
+// The terminal shows warnings, errors and this one line; the whole log goes to the data
+// folder's wildscope.log (and to --log FILE), and to the capture scripts read. False
+// when the --log file cannot be opened: a bad value, like any other on the command line.
+bool startLog(const Options& o, const std::filesystem::path& dataDir) {
+  if (!o.logFile.empty() && !engine::log::setFile(o.logFile)) {
+    engine::logError("cannot open the log file {} for appending", o.logFile);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const std::filesystem::path runLog = dataDir / "wildscope.log";
+  const bool logged = engine::log::setRunFile(runLog.string());
+  if (o.verbose) return true;
+  engine::log::setEchoLevel(engine::LogLevel::Warning);
+  std::fprintf(stderr, "wildscope %s: the full log is in %s (--verbose shows it here)\n",
+               WS_VERSION, logged ? runLog.c_str() : (o.logFile.empty() ? "no file" : o.logFile.c_str()));
+  return true;
+}
+
+// Platform branches (the ad kit's unit ids among them) read the platform from the first
+// scene on, so it is set before anything loads.
+void applyPlatform(engine::Runtime& rt, const Options& o) {
+  engine::Platform platform = engine::Platform::Android;
+  if (!engine::parsePlatform(o.platform, platform)) {
+    engine::logWarning("unknown platform '{}'; running as android", o.platform);
+  }
+  rt.service<engine::Device>().setPlatform(platform);
+  engine::logInfo("platform: {}", engine::platformName(platform));
+}
+
 }  // namespace
 
 int runGame(const Options& o) {
-  if (!o.logFile.empty() && !engine::log::setFile(o.logFile)) {
-    engine::logError("cannot open the log file {} for appending", o.logFile);
-    return 2;
-  }
-  registerEverything();
-
   engine::RuntimeOptions ro;
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  if (!startLog(o, ro.dataDir)) return 2;
+  registerEverything();
   engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);
+  applyPlatform(rt, o);
 
   std::optional<engine::Value> script;
   if (!o.script.empty()) {
@@ -89,6 +119,8 @@ int runGame(const Options& o) {
   std::unique_ptr<WindowedRun> window =
       WindowedRun::open(rt, o, script ? &*script : nullptr, ro.dataDir, defaultConfigDir(),
                         [&](double dt) { stepFrame(rt, dt, mixer.get()); }, drawing);
+  game::DailyRewardScript::DeveloperClaimKey =
+      o.developerRewardKey || (window && window->window().settings().developerRewardKey);
   if (window) {
     MixerOptions mo;
     mo.masterVolume = window->window().settings().masterVolume;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# run_script.sh BINARY SCRIPT [extra args]: runs one script headless on a fresh data dir.
+# run_script.sh BINARY SCRIPT [extra args]: runs one script on a fresh data dir, headless
+# unless its arguments ask for a window.
 # A script may name its command-line arguments in a first line "// args: ...".
 set -euo pipefail
 binary=$1
@@ -10,5 +11,8 @@ trap 'rm -rf "$data"' EXIT
 args=$(sed -n '1s|^// args: ||p' "$script")
 body=$data/script.json
 sed '1{/^\/\/ args:/d}' "$script" > "$body"
+# A script that asks for a window draws off-screen; every other runs headless.
+mode=--headless
+case " $args " in *" --window "*) mode=""; export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ;; esac
 # shellcheck disable=SC2086
-"$binary" --headless --data-dir "$data" --script "$body" $args "$@"
+"$binary" $mode --data-dir "$data" --script "$body" $args "$@"

@@ -21,6 +21,7 @@ struct Options {
   std::string navMeshDir;        // baked navigation meshes; empty: the build's own
   std::string script;
   std::string logFile;
+  bool verbose = false;  // every log line on stderr, not only warnings and errors
   std::string platform = "android";
   // Quick hunt without menus.
   std::string mode;  // "birds" | "animals"
@@ -31,6 +32,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   bool stats = false;
+  bool developerRewardKey = false;  // the L key claims the daily reward at any time
 };
 
 }  // namespace app

@@ -10,13 +10,17 @@
 
 #include "app/window/hud_link.h"
 #include "app/window/input_mapper.h"
+#include "app/window/look_gain.h"
+#include "app/window/scope_view.h"
 #include "app/window/settings.h"
+#include "app/window/stats_overlay.h"
 
 namespace engine {
 class Runtime;
 }
 
 namespace render {
+struct Image;
 class Font;
 class GlContext;
 class MeshLibrary;
@@ -59,6 +63,8 @@ class GameWindow {
   void present();
   // Draws the current state now and saves it; false (logged) on failure.
   bool capture(const std::filesystem::path& file);
+  // Draws the current state now into `out` (opaque RGBA, top row first as saved).
+  void grab(render::Image& out);
 
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
@@ -73,6 +79,10 @@ class GameWindow {
   const Settings& settings() const { return settings_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
+  // The rifle scope as the last frame drew it.
+  const ScopeView& scope() const { return scope_; }
+  // Whether the last frame drew the on-screen touch controls.
+  bool touchControlsShown() const { return touchShown_; }
 
  private:
   GameWindow(engine::Runtime& runtime, const Settings& settings, const GameWindowOptions& options);
@@ -82,6 +92,12 @@ class GameWindow {
   void syncMouseMode();
   ViewSize viewSize() const;
   bool saveBackBuffer(const std::filesystem::path& file);
+  void readOpaque(render::Image& out) const;
+  bool touchControlsWanted() const;
+  // This frame's look conversion: the game's gains, the scope's scale and sway.
+  LookFrame lookFrame();
+  void drawScene(int width, int height);
+  void drawMagnification(int width, int height);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -97,6 +113,12 @@ class GameWindow {
   HudLink hud_;
   InputMapper mapper_;
   std::vector<Overlay> overlays_;
+  ScopeView scope_;
+  LookGain lookGain_;
+  StatsOverlay stats_;
+  double lastDrawSeconds_ = -1;
+  bool touchShown_ = true;
+  bool fedMouse_ = false;  // a stand-in player moved the mouse this frame
   std::string sceneLook_;  // scene whose environment the scene renderer has
   bool fullscreen_ = false;
   bool vsynced_ = false;

@@ -1,10 +1,12 @@
 #include "app/window/ui_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_info.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -25,6 +27,8 @@ constexpr std::int64_t kRescanFrames = 30;
 constexpr float kBusyRadius = 22.0f;  // pixels at 720 lines, large style
 constexpr int kBusyDots = 8;
 constexpr double kBusyTurnsPerSecond = 1.0;
+constexpr const char* kTouchControlType = "TouchControl";
+constexpr float kOutlinePixels = 1.6f;  // at 720 lines
 
 engine::Vec4 rgba(const engine::Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -106,6 +110,10 @@ void UiDrawer::rescan(engine::Runtime& runtime) {
 }
 
 void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hoverable) {
+  if (!touchTypeLooked_) {
+    touchTypeLooked_ = true;  // absent where the touch controls are not linked
+    touchType_ = engine::Registry::instance().find(kTouchControlType);
+  }
   rescan(runtime);
   order_.clear();
   for (const engine::Ref<engine::Canvas>& ref : canvases_) {
@@ -142,6 +150,10 @@ void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hovera
 
 void UiDrawer::drawTree(const engine::Entity& e, const engine::Rect& parent, float scale) {
   if (!e.activeSelf()) return;
+  if (!touchShown_ && touchType_) {
+    for (const auto& c : e.components())
+      if (c->type().isA(*touchType_)) return;
+  }
   const engine::Canvas* nested = e.getComponent<engine::Canvas>();
   if (nested && !nested->enabled()) return;
   const engine::UiRect* r = e.getComponent<engine::UiRect>();
@@ -228,6 +240,19 @@ void UiDrawer::drawElement(const engine::Entity& e, const engine::Rect& rect, fl
       style.align = horizontalOf(text->alignment);
       style.verticalAlign = verticalOf(text->alignment);
       style.wrap = true;
+      if (text->outline.a > 0) {
+        render::TextStyle rim = style;
+        rim.color = tintFor(look, rgba(text->outline));
+        const float d = std::max(1.0f, kOutlinePixels * static_cast<float>(screenHeight_) / 720.0f);
+        constexpr float kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                       {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        for (const auto& o : kRing) {
+          render::Rect moved = box;
+          moved.x += o[0] * d;
+          moved.y += o[1] * d;
+          painter_.text(font_, text->text(), moved, rim);
+        }
+      }
       painter_.text(font_, text->text(), box, style);
     }
   }

@@ -15,7 +15,9 @@ struct State {
   std::size_t dropped = 0;     // lines the ring has let go; index of lines.front()
   std::size_t limit = kDefaultCaptureLines;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
   std::ofstream file;
+  std::ofstream runFile;
 };
 
 State& state() {
@@ -41,10 +43,11 @@ void write(LogLevel level, std::string_view text) {
     s.lines.pop_front();
     ++s.dropped;
   }
-  if (s.echo) {
+  if (s.echo && level >= s.echoLevel) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }
-  if (s.file.is_open()) s.file << prefix(level) << text << '\n' << std::flush;
+  for (std::ofstream* f : {&s.file, &s.runFile})
+    if (f->is_open()) *f << prefix(level) << text << '\n' << std::flush;
 }
 
 namespace {
@@ -100,6 +103,20 @@ std::size_t captureLimit() {
 void setEcho(bool echo) {
   std::lock_guard lock(state().mutex);
   state().echo = echo;
+}
+
+void setEchoLevel(LogLevel level) {
+  std::lock_guard lock(state().mutex);
+  state().echoLevel = level;
+}
+
+bool setRunFile(const std::string& path) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.runFile.is_open()) s.runFile.close();
+  if (path.empty()) return true;
+  s.runFile.open(path, std::ios::trunc);
+  return s.runFile.is_open();
 }
 
 bool setFile(const std::string& path) {

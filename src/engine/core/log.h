@@ -1,8 +1,9 @@
 #pragma once
-// Plain-text log: every line goes to stderr (unless muted), to the log file when one is
-// set, and to an in-memory capture that tests and automation scripts read. The capture is
-// a ring of the most recent lines so a process that runs for hours stays the same size;
-// the log file keeps everything. Safe to call from any thread.
+// Plain-text log: every line goes to an in-memory capture that tests and automation
+// scripts read, and to the log files; stderr shows the lines at or above the echo level
+// (every line by default). The capture is a ring of the most recent lines so a process
+// that runs for hours stays the same size; the log files keep everything. Safe to call
+// from any thread.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -39,9 +40,14 @@ std::size_t captureLimit();
 
 // Stops echoing to stderr (tests); the capture still records.
 void setEcho(bool echo);
+// Echoes only lines of `level` and above to stderr (the game: warnings and errors).
+void setEchoLevel(LogLevel level);
 // Also appends every line to this file ("" closes it). False when the file cannot be
 // opened for appending; the log then goes on without a file.
 bool setFile(const std::string& path);
+// Writes every line to this file as well, from its start (the data folder's log of the
+// current run); false when it cannot be opened. "" closes it.
+bool setRunFile(const std::string& path);
 
 }  // namespace log
 

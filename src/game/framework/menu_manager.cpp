@@ -127,6 +127,7 @@ void MenuManager::describe(engine::Describe<MenuManager>& d) {
       .field("LoadingScreen", &MenuManager::LoadingScreen)
       .field("SwitchMenuDelay", &MenuManager::SwitchMenuDelay)
       .field("TopStack", &MenuManager::TopStack)
+      .method("LoadScene", static_cast<void (MenuManager::*)(std::string)>(&MenuManager::LoadScene))
       .method("OnSceneLoading", &MenuManager::OnSceneLoading)
       .method("OnSceneLoaded", &MenuManager::OnSceneLoaded)
       .method("OnInitialize", &MenuManager::OnInitialize);
