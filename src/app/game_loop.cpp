@@ -63,9 +63,19 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
 
 int runGame(const Options& o) {
   if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  std::string dataError;
+  const std::filesystem::path assets = gameDataDir(o.assetsDir, dataError);
+  if (assets.empty()) {
+    engine::logError("{}", dataError);
+    return 1;
+  }
+  // Set before any runtime exists, so the baked meshes are read from the same data folder.
+  engine::setDefaultAssetDir(assets);
   registerEverything();
 
   engine::RuntimeOptions ro;
+  ro.assetDir = assets;
+  ro.cacheDir = defaultCacheDir();
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   engine::prefs::open(ro.dataDir);

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/window/hud_link.h"
 #include "app/window/input_mapper.h"
+#include "app/window/screenshot_writer.h"
 #include "app/window/settings.h"
 
 namespace engine {
@@ -36,6 +38,7 @@ struct GameWindowOptions {
   // not); closing the window still quits.
   bool scripted = false;
   std::filesystem::path dataDir;  // screenshots/ goes here
+  std::string fontFile;           // the UI font; empty: looked up (render::findUiFontFile)
 };
 
 class GameWindow {
@@ -57,8 +60,14 @@ class GameWindow {
   void draw();
   // Shows the drawn frame.
   void present();
-  // Draws the current state now and saves it; false (logged) on failure.
+  // Draws the current state now and saves it; false (logged) on failure. Waits for the
+  // picture to be written.
   bool capture(const std::filesystem::path& file);
+  // Draws the current state now and queues it to be written on the screenshot thread;
+  // false (logged) when its folder cannot be made.
+  bool queueCapture(const std::filesystem::path& file);
+  // Waits for every queued screenshot; false when one could not be written (logged).
+  bool finishScreenshots();
 
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
@@ -81,7 +90,7 @@ class GameWindow {
   void focusChanged(bool focused);
   void syncMouseMode();
   ViewSize viewSize() const;
-  bool saveBackBuffer(const std::filesystem::path& file);
+  bool queueBackBuffer(const std::filesystem::path& file);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -96,6 +105,7 @@ class GameWindow {
   std::unique_ptr<UiDrawer> ui_;
   HudLink hud_;
   InputMapper mapper_;
+  ScreenshotWriter screenshots_;
   std::vector<Overlay> overlays_;
   std::string sceneLook_;  // scene whose environment the scene renderer has
   bool fullscreen_ = false;
