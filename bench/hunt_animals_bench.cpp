@@ -13,8 +13,8 @@
 #include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/hunt/game_master.h"
-#include "game/hunt/game_over_level_completed.h"
+#include "game/hunt/classic/game_over_level_completed.h"
+#include "game/hunt/directors/game_master.h"
 #include "sdk/weaponkit/raycast_firer.h"
 
 #include "allocation_counter.h"

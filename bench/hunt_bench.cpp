@@ -6,7 +6,7 @@
 #include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/hunt/game_master.h"
+#include "game/hunt/directors/game_master.h"
 #include "game/state/data_centre.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "game/hunt/game_master.h"
+#include "game/hunt/directors/game_master.h"
 #include "game/state/data_centre.h"
 #include "sdk/ballistics/ballistics_manager.h"
 #include "sdk/weaponkit/raycast_firer.h"

@@ -11,10 +11,10 @@
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/physics/collider.h"
-#include "game/hunt/damage_manager.h"
-#include "game/hunt/damage_manager_deer.h"
-#include "game/hunt/game_master.h"
-#include "game/hunt/hud_menu_controller.h"
+#include "game/hunt/animals/damage_manager_deer.h"
+#include "game/hunt/birds/damage_manager.h"
+#include "game/hunt/directors/game_master.h"
+#include "game/hunt/hud/hud_menu_controller.h"
 
 namespace app {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 #include "engine/prefs/prefs.h"
-#include "game/hunt/damage_manager.h"
+#include "game/hunt/birds/damage_manager.h"
 #include "game/state/data_centre.h"
 #include "render/bullet_time.h"
 #include "render/gl_context.h"

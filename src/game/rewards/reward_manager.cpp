@@ -4,8 +4,8 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/hunt/free_time_controller.h"
-#include "game/hunt/game_master.h"
+#include "game/hunt/directors/game_master.h"
+#include "game/hunt/hud/free_time_controller.h"
 #include "game/state/data_centre.h"
 
 namespace game {

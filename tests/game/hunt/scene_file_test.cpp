@@ -4,11 +4,11 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/hunt/damage_manager.h"
-#include "game/hunt/flying_bird_ai.h"
-#include "game/hunt/game_master.h"
+#include "game/hunt/birds/damage_manager.h"
+#include "game/hunt/birds/flying_bird_ai.h"
+#include "game/hunt/directors/game_master.h"
+#include "game/hunt/fixtures/hunt_fixture.h"
 #include "game/state/data_centre.h"
-#include "hunt_fixture.h"
 #include "sdk/ballistics/ballistics_events.h"
 
 using game::DataCentre;

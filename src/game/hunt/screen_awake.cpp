@@ -1,9 +1,0 @@
-#include "game/hunt/screen_awake.h"
-
-#include "engine/device/device.h"
-
-namespace game {
-
-void keepScreenAwake() { engine::device().setSleepTimeout(engine::Device::kNeverSleep); }
-
-}  // namespace game
