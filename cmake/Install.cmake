@@ -19,7 +19,9 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/wildscope.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${WS_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS wildscope RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${WS_DATA_SUBDIR})
+# Of the icons, the data folder keeps only the one the window shows; the theme has the rest.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${WS_DATA_SUBDIR} PATTERN icons EXCLUDE)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/wildscope-64.png DESTINATION ${WS_DATA_SUBDIR}/icons)
 install(DIRECTORY ${WS_NAVCACHE_DIR}/ DESTINATION ${WS_DATA_SUBDIR}/navmeshes
         FILES_MATCHING PATTERN "*.navmesh")
 install(FILES ${CMAKE_BINARY_DIR}/${WS_APP_ID}.desktop

@@ -39,7 +39,8 @@ class DataLocationTest : public ::testing::Test {
     fs::create_directories(root_ / "prefix" / "bin");
     binary_ = root_ / "prefix" / "bin" / "wildscope";
     fs::copy_file(WS_BINARY, binary_);
-    buildData_ = (fs::path(WS_BINARY).parent_path() / ".." / "share" / "wildscope").lexically_normal();
+    buildData_ =
+        (fs::path(WS_BINARY).parent_path() / ".." / "share" / "wildscope").lexically_normal();
   }
   void TearDown() override { fs::remove_all(root_); }
   RunResult play(const std::string& xdgDataDirs, const std::string& extra = "") const {
@@ -77,9 +78,9 @@ TEST_F(DataLocationTest, AssetsOptionOverridesAndIsChecked) {
   const RunResult wrong =
       play(buildData_.parent_path().string(), "--assets " + (root_ / "prefix").string());
   EXPECT_EQ(wrong.code, 1) << wrong.output;
-  EXPECT_NE(wrong.output.find("--assets " + (root_ / "prefix").string() +
-                              ": no scenes/index.json there"),
-            std::string::npos)
+  EXPECT_NE(
+      wrong.output.find("--assets " + (root_ / "prefix").string() + ": no scenes/index.json there"),
+      std::string::npos)
       << wrong.output;
 }
 
@@ -87,7 +88,7 @@ TEST(DataSearchPath, FollowsXdgDataDirs) {
   const char* saved = std::getenv("XDG_DATA_DIRS");
   const std::string restore = saved ? saved : "";
   struct Case {
-    const char* value;  // nullptr: unset
+    const char* value;               // nullptr: unset
     std::vector<std::string> after;  // folders after the one beside the binary
   } cases[] = {
       {nullptr, {"/usr/local/share/wildscope", "/usr/share/wildscope"}},
@@ -95,14 +96,18 @@ TEST(DataSearchPath, FollowsXdgDataDirs) {
       {"/opt/a:rel/b::/c/", {"/opt/a/wildscope", "/c/wildscope"}},
   };
   for (const Case& c : cases) {
-    if (c.value) ::setenv("XDG_DATA_DIRS", c.value, 1);
-    else ::unsetenv("XDG_DATA_DIRS");
+    if (c.value)
+      ::setenv("XDG_DATA_DIRS", c.value, 1);
+    else
+      ::unsetenv("XDG_DATA_DIRS");
     const std::vector<fs::path> path = engine::dataSearchPath();
     ASSERT_EQ(path.size(), c.after.size() + 1) << (c.value ? c.value : "unset");
     for (std::size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(path[i + 1], c.after[i]);
   }
-  if (saved) ::setenv("XDG_DATA_DIRS", restore.c_str(), 1);
-  else ::unsetenv("XDG_DATA_DIRS");
+  if (saved)
+    ::setenv("XDG_DATA_DIRS", restore.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_DIRS");
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ class ScreenshotWriter {
   void work();
 
   std::mutex mutex_;
-  std::condition_variable wake_;   // a job arrived, or stop
-  std::condition_variable idle_;   // the queue ran empty
+  std::condition_variable wake_;  // a job arrived, or stop
+  std::condition_variable idle_;  // the queue ran empty
   std::deque<Job> queue_;
-  bool busy_ = false;   // the worker holds a job outside the queue
+  bool busy_ = false;  // the worker holds a job outside the queue
   bool stop_ = false;
   bool failed_ = false;
   std::thread worker_;  // last: starts after the state it uses exists

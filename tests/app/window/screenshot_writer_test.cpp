@@ -66,7 +66,8 @@ TEST_F(ScreenshotWriterTest, ClosingWritesWhatIsStillQueued) {
     for (int i = 0; i < 3; ++i)
       ASSERT_TRUE(writer.save(picture(64, 64, 255), dir_ / (std::to_string(i) + ".png")));
   }
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::filesystem::exists(dir_ / (std::to_string(i) + ".png")));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(std::filesystem::exists(dir_ / (std::to_string(i) + ".png")));
 }
 
 }  // namespace
