@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/content_hash.h"
+
 namespace app::dsp {
 
 SineTable::SineTable() {
   for (int i = 0; i <= kSize; ++i) values[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSize));
 }
 
-std::uint64_t hashName(std::string_view name) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : name) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+std::uint64_t hashName(std::string_view name) { return engine::contentHash(name); }
 
 void Svf::set(float hz, float q, int rate) {
   const float nyquistSafe = std::min(hz, 0.45f * static_cast<float>(rate));

@@ -32,7 +32,7 @@ class Rng {
   std::uint64_t state_;
 };
 
-// FNV-1a of a name: the default seed of a clip.
+// Content hash of a name (engine/core/content_hash.h): the default seed of a clip.
 std::uint64_t hashName(std::string_view name);
 
 // sin(2π·phase) from a table; phase in cycles (any real value).

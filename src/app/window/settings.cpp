@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/cli.h"
+#include "app/options/options.h"
 #include "engine/core/log.h"
 #include "engine/core/value.h"
 

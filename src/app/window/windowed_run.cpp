@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/cli.h"
+#include "app/options/options.h"
 #include "app/window/game_window.h"
 #include "app/window/screenshot.h"
 #include "app/window/settings.h"

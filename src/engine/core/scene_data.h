@@ -14,9 +14,6 @@ namespace engine {
 struct TypeInfo;
 struct FieldInfo;
 struct SceneData;
-class Runtime;
-class Entity;
-class Transform;
 
 struct FieldData {
   const FieldInfo* field;
@@ -63,10 +60,5 @@ class TemplateSource {
 };
 std::shared_ptr<SceneData> compileSceneText(std::string_view json, const std::string& label,
                                             TemplateSource& templates, std::string& error);
-
-// Creates the entities of `data` detached (no hooks yet); returns the roots in order.
-// References are resolved within the data.
-std::vector<Entity*> buildEntities(Runtime& runtime, const SceneData& data,
-                                   Transform* parent = nullptr);
 
 }  // namespace engine

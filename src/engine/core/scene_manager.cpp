@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_builder.h"
 
 namespace engine {
 namespace {

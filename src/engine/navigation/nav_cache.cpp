@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/content_hash.h"
 #include "engine/core/log.h"
-#include "engine/navigation/nav_hash.h"
 
 namespace engine::nav {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/content_hash.h"
 #include "engine/core/log.h"
 #include "engine/navigation/nav_cache.h"
-#include "engine/navigation/nav_hash.h"
 #include "engine/navigation/nav_query_defaults.h"
 #include "engine/navigation/nav_tile_builder.h"
 
@@ -158,7 +158,7 @@ bool NavMesh::build(const NavBuildInput& input, const NavCacheDirs& dirs) {
         clear();
         return false;
       }
-      impl_->contentHash = nav::hashRange(packed);
+      impl_->contentHash = hashRange(packed);
       if (!file.empty() && nav::writeCache(file, key, *grid, packed)) {
         nav::touchAndPrune(file, kCacheFilesKept);
       }

@@ -1,7 +1,7 @@
 #pragma once
 // Navigation of one runtime: builds the scene's mesh when a scene loads (from NavStatic
-// components and registered geometry sources; cached under the data directory's
-// navcache/, and found ready-made in the baked folder when the scene is unchanged), owns
+// components and registered geometry sources; cached under the runtime's cache folder's
+// navmeshes/, and found ready-made in the baked folder when the scene is unchanged), owns
 // the crowd, and moves every NavAgent after the frame's updates.
 #include <filesystem>
 #include <memory>

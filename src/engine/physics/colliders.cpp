@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/content_hash.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -31,9 +32,8 @@ void Collider::onDisable() {
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, float value) {
-  // FNV-1a style over the float's bits: cheap, and any change of value changes the key.
-  key ^= std::bit_cast<std::uint32_t>(value);
-  return key * 1099511628211ull;
+  // Over the float's bits: any change of value changes the key.
+  return hashCombine(key, std::bit_cast<std::uint32_t>(value));
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, const Vec3& value) {

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/content_hash.h"
 #include "engine/core/log.h"
 
 namespace sdk::consent {
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr std::uintmax_t kMaxFileBytes = 4096;
-
-std::uint32_t fnv1a(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
-}
 
 // A whole decimal number within [lo, hi]; nothing else.
 bool readInt(std::string_view text, int lo, int hi, int& out) {
@@ -50,14 +42,14 @@ std::string ConsentStore::format(const StoredConsent& consent) {
   const std::string body =
       fmt::format("version={}\nstatus={}\nprivacy={}\n", kVersion, static_cast<int>(consent.status),
                   static_cast<int>(consent.privacy));
-  return body + fmt::format("check={:08x}\n", fnv1a(body));
+  return body + fmt::format("check={:016x}\n", engine::contentHash(body));
 }
 
 bool ConsentStore::parse(const std::string& text, StoredConsent& out) {
   const auto checkAt = text.rfind("check=");
   if (checkAt == std::string::npos || (checkAt > 0 && text[checkAt - 1] != '\n')) return false;
   const std::string_view body(text.data(), checkAt);
-  if (text.substr(checkAt) != fmt::format("check={:08x}\n", fnv1a(body))) return false;
+  if (text.substr(checkAt) != fmt::format("check={:016x}\n", engine::contentHash(body))) return false;
 
   struct Field {
     std::string_view key;
