@@ -5,11 +5,13 @@ hicolor theme and the window use, all from the one description of the shapes bel
 
 Run it again after changing a shape or a colour and commit its output:
     python3 tools/make_icon.py
+    python3 tools/make_icon.py --check   # exit 1 when the committed files are out of step
 Needs only the standard library: the PNGs are drawn with analytic anti-aliasing.
 """
 import math
 import os
 import struct
+import sys
 import zlib
 
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
@@ -157,7 +159,7 @@ def curve_path(curve, bottom):
     return "M0,%d L%s L512,%d Z" % (bottom, " L".join(points), bottom)
 
 
-def write_svg(path):
+def svg_text():
     cx, cy = CENTRE[0] * 512, CENTRE[1] * 512
     top = (CENTRE[1] - VIEW_R) * 512
     rects = reticle_rects()
@@ -191,13 +193,49 @@ def write_svg(path):
   </g>
 </svg>
 """
-    with open(path, "w") as f:
-        f.write(svg)
+    return svg
+
+
+def png_rows(path):
+    """The pixel rows of a PNG this script wrote (one IDAT, filter 0 on every row)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width = struct.unpack(">I", body[:4])[0]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 1 + width * 4
+    return [raw[i + 1:i + stride] for i in range(0, len(raw), stride)]
+
+
+def check():
+    """Compares the committed files with what the shapes draw now (pixels, not bytes, so
+    another zlib may compress them differently)."""
+    stale = []
+    svg = os.path.join(OUT, "wildscope.svg")
+    if not os.path.exists(svg) or open(svg).read() != svg_text():
+        stale.append(svg)
+    for size in SIZES:
+        path = os.path.join(OUT, "wildscope-%d.png" % size)
+        if not os.path.exists(path) or png_rows(path) != draw_png(size):
+            stale.append(path)
+    for path in stale:
+        print("out of step with tools/make_icon.py: %s" % os.path.normpath(path))
+    return 1 if stale else 0
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
     os.makedirs(OUT, exist_ok=True)
-    write_svg(os.path.join(OUT, "wildscope.svg"))
+    with open(os.path.join(OUT, "wildscope.svg"), "w") as f:
+        f.write(svg_text())
     for size in SIZES:
         write_png(os.path.join(OUT, "wildscope-%d.png" % size), draw_png(size), size)
     print("wrote wildscope.svg and %d PNG sizes to %s" % (len(SIZES), os.path.normpath(OUT)))
