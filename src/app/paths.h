@@ -3,7 +3,7 @@
 
 namespace app {
 
-// $XDG_DATA_HOME/wildscope, else ~/.local/share/wildscope (saves, screenshots, caches).
+// $XDG_DATA_HOME/wildscope, else ~/.local/share/wildscope (saves, screenshots).
 std::filesystem::path defaultDataDir();
 // $XDG_CONFIG_HOME/wildscope, else ~/.config/wildscope (settings.json).
 std::filesystem::path defaultConfigDir();
