@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "app/registration.h"
 #include "app/window/game_window.h"
@@ -161,6 +163,49 @@ void BM_ForestFrame(benchmark::State& state) {
 }
 // Real time: llvmpipe draws on worker threads, so the main thread's CPU time says little.
 BENCHMARK(BM_ForestFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The hunting view at the hip (0) and through the scope (1): frames per second, the
+// median frame and the slowest frames against it (p99 / median), so a scoped frame that
+// stalls shows.
+void BM_HuntView(benchmark::State& state) {
+  prepareProcess();
+  engine::Runtime rt;
+  std::unique_ptr<app::GameWindow> window = openWindow(rt);
+  if (!window) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  if (!loadForest(rt)) {
+    state.SkipWithError("ForestEnv01 was not loaded");
+    return;
+  }
+  const bool scoped = state.range(0) == 1;
+  if (scoped) {
+    engine::Component* hud = rt.findFirst(*engine::Registry::instance().find("HUDMenuController"));
+    if (hud) rt.callMethod(*hud, "ZoomPressed");
+  }
+  for (int i = 0; i < 120; ++i) frame(rt, *window);  // the rifle raised, caches filled
+  if (window->scope().active() != scoped) {
+    state.SkipWithError("the scope is not as asked");
+    return;
+  }
+  std::vector<double> times;
+  times.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    frame(rt, *window);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  const double median = times[times.size() / 2];
+  const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  state.SetLabel(scoped ? "scoped" : "hip");
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["median_ms"] = median;
+  state.counters["p99_over_median"] = p99 / median;
+}
+BENCHMARK(BM_HuntView)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new runtime and window up to the first finished frame of the forest, the way the game
 // starts: context, shaders and font, the scene load, then one frame — the first step, whose

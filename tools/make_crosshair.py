@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes assets/textures/crosshair.png: the hip-fire aim mark (four ticks and a dot)."""
+"""Writes the aim marks in assets/textures: crosshair.png, the hip-fire aim mark (four
+ticks and a dot), and hit_marker.png, the mark a struck target flashes (four diagonal
+ticks around the aim point)."""
 import struct
 import zlib
 from pathlib import Path
@@ -19,6 +21,19 @@ def pixel(x, y):
     return (0, 0, 0, 110) if rim else (0, 0, 0, 0)
 
 
+def hit_pixel(x, y):
+    c = SIZE // 2
+    dx, dy = x - c + 0.5, y - c + 0.5
+    # Distance across and along the two diagonals.
+    across = min(abs(dx - dy), abs(dx + dy)) / 1.4142
+    along = max(abs(dx + dy), abs(dx - dy)) / 1.4142
+    if across < 1.6 and 9 < along < 22:
+        return (255, 255, 255, 240)
+    if across < 2.8 and 8 < along < 23:
+        return (0, 0, 0, 130)
+    return (0, 0, 0, 0)
+
+
 def png(width, height, rows):
     raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
     chunk = lambda tag, data: (struct.pack(">I", len(data)) + tag + data +
@@ -28,6 +43,8 @@ def png(width, height, rows):
 
 
 if __name__ == "__main__":
-    out = Path(__file__).resolve().parent.parent / "assets" / "textures" / "crosshair.png"
-    out.write_bytes(png(SIZE, SIZE, [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]))
-    print(out)
+    textures = Path(__file__).resolve().parent.parent / "assets" / "textures"
+    for name, shade in (("crosshair.png", pixel), ("hit_marker.png", hit_pixel)):
+        out = textures / name
+        out.write_bytes(png(SIZE, SIZE, [[shade(x, y) for x in range(SIZE)] for y in range(SIZE)]))
+        print(out)

@@ -287,14 +287,29 @@ def placed_in_world(e, ids):
     return True
 
 
+# Sounds of the ground underfoot and of the air, by environment (index 1 is the source's).
+ENVIRONMENT_SOUNDS = {
+    2: {"ambience_forest": "ambience_desert", "footsteps_walk": "footsteps_sand_walk",
+        "footsteps_run": "footsteps_sand_run", "footsteps_crouch": "footsteps_sand_crouch"},
+    3: {"ambience_forest": "ambience_snow", "footsteps_walk": "footsteps_snow_walk",
+        "footsteps_run": "footsteps_snow_run", "footsteps_crouch": "footsteps_snow_crouch"},
+}
+SOUND_FIELDS = ("clip", "walkloop", "runloop", "crouchloop")
+
+
 def reindex_for(setup, index):
-    """The set-up for environment `index`: the bird group switch names its own environment."""
+    """The set-up for environment `index`: the bird group switch names its own environment,
+    and the ambience and footsteps are those of its ground."""
     out = copy.deepcopy(setup)
+    sounds = ENVIRONMENT_SOUNDS.get(index, {})
     for e in out:
         for c in e.get("components", []):
             t = c.get("type", "")
             if t in ("Env01_Birds", "Env02_Birds", "Env03_Birds"):
                 c["type"] = "Env%02d_Birds" % index
+            for field in SOUND_FIELDS:
+                if c.get(field) in sounds:
+                    c[field] = sounds[c[field]]
     return out
 
 
@@ -578,7 +593,10 @@ def vegetation_entities(env, layout, ground):
         comps = [{"type": "MeshRenderer", "mesh": mesh, "seed": seed},
                  {"type": "CapsuleCollider", "radius": shape["radius"], "height": shape["height"],
                   "center": [0, shape["height"] * 0.5, 0]}]
-        out.append(item("Tree%d" % i, group + 1, mesh, x, z, s, yaw, seed, 0.15, comps))
+        tree = item("Tree%d" % i, group + 1, mesh, x, z, s, yaw, seed, 0.15, comps)
+        if mesh != "cactus":
+            tree["tag"] = "Wood"  # a shot into a trunk throws splinters
+        out.append(tree)
     for i, (mesh, x, z, s, yaw, seed) in enumerate(rocks):
         comps = [{"type": "MeshRenderer", "mesh": "rock", "seed": seed, "colour": rock_colour},
                  {"type": "BoxCollider", "size": ROCK_BOX["size"], "center": ROCK_BOX["center"]}]

@@ -4,6 +4,9 @@
 #include <limits>
 #include <memory>
 
+#include "app/window/input_mapper.h"
+#include "app/window/mouse_feed.h"
+#include "app/window/scope_view.h"
 #include "engine/automation/script.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -30,6 +33,12 @@ constexpr float kFireWithin = 0.12f;     // degrees off target to pull the trigg
 constexpr double kSettleSeconds = 0.6;   // scope blend before fine aiming
 constexpr double kRecoverSeconds = 1.4;  // bolt cycle after a shot
 constexpr float kBulletSpeed = 800.0f;   // m/s, for leading moving targets
+// The hand of the mouse player: the controls' documented turn per count at the default
+// sensitivity, at the hip and through the scope at its first magnification, and how far
+// a hand moves the mouse in one frame at most.
+constexpr float kHipDegreesPerCount = app::InputMapper::kDegreesPerCount;
+constexpr float kScopedDegreesPerCount = kHipDegreesPerCount / app::ScopeView::kMagnifications[0];
+constexpr float kMaxCountsPerFrame = 400.0f;
 
 // A target is down once its health is gone and a bullet has struck it; until then it
 // needs more shots, even if one bullet already hit.
@@ -79,6 +88,26 @@ void HuntBot::release(engine::Runtime& rt) {
   fireHeld_ = false;
 }
 
+void HuntBot::turn(engine::Runtime& rt, float yawError, float pitchError, bool scoped, float dt) {
+  if (hand_ == Hand::Mouse) {
+    // Whole counts, as a mouse sends them; y grows downwards, so looking up is negative.
+    const float perCount = scoped ? kScopedDegreesPerCount : kHipDegreesPerCount;
+    const engine::Vec2 counts(engine::clamp(std::round(0.6f * yawError / perCount), -kMaxCountsPerFrame, kMaxCountsPerFrame),
+                              engine::clamp(std::round(-0.6f * pitchError / perCount), -kMaxCountsPerFrame, kMaxCountsPerFrame));
+    if (!feedMouse(counts) && !noWindowSaid_) {
+      noWindowSaid_ = true;
+      engine::logError("bot: the player moves the mouse of a window; this run draws none (give --window)");
+    }
+    return;
+  }
+  auto& in = rt.service<engine::Input>();
+  const float yawGain = scoped ? kScopedYawGain : kHipGain;
+  const float pitchGain = scoped ? kScopedPitchGain : kHipGain;
+  // Close most of the error each frame, never more than a full stick.
+  in.setAxis("Mouse X", engine::clamp(0.6f * yawError / (yawGain * dt), -1, 1));
+  in.setAxis("Mouse Y", engine::clamp(0.6f * pitchError / (pitchGain * dt), -1, 1));
+}
+
 void HuntBot::tick(engine::Runtime& rt) {
   auto& in = rt.service<engine::Input>();
   const double now = rt.clock().time;
@@ -124,11 +153,7 @@ void HuntBot::tick(engine::Runtime& rt) {
   const float offBy = std::sqrt(yawError * yawError + pitchError * pitchError);
 
   const bool scoped = game::GameMaster::isZooming;
-  const float yawGain = scoped ? kScopedYawGain : kHipGain;
-  const float pitchGain = scoped ? kScopedPitchGain : kHipGain;
-  // Close most of the error each frame, never more than a full stick.
-  in.setAxis("Mouse X", engine::clamp(0.6f * yawError / (yawGain * dt), -1, 1));
-  in.setAxis("Mouse Y", engine::clamp(0.6f * pitchError / (pitchGain * dt), -1, 1));
+  turn(rt, yawError, pitchError, scoped, dt);
 
   switch (phase_) {
     case Phase::Aim:
@@ -163,8 +188,8 @@ void registerBotSteps() {
   engine::automation::registerInstantStep("bot", [](const engine::Value& args, auto& ctx) {
     using engine::automation::Result;
     const std::string& mode = args.asString();
-    if (mode == "hunt") {
-      bot = std::make_shared<HuntBot>();
+    if (mode == "hunt" || mode == "player") {
+      bot = std::make_shared<HuntBot>(mode == "player" ? HuntBot::Hand::Mouse : HuntBot::Hand::Axes);
       engine::automation::setFrameHook("bot", [](engine::automation::Context& c) { bot->tick(c.runtime); });
       return Result::done();
     }
@@ -173,7 +198,7 @@ void registerBotSteps() {
       engine::automation::setFrameHook("bot", nullptr);
       return Result::done();
     }
-    return Result::failed("bot is \"hunt\" or \"off\"");
+    return Result::failed("bot is \"hunt\", \"player\" or \"off\"");
   });
 }
 

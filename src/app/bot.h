@@ -1,7 +1,9 @@
 #pragma once
-// A player that hunts through input alone, as a person would: it turns with the look axes,
-// toggles the scope and presses the HUD's fire and reload buttons. It picks the nearest
-// live target and leads it by its measured velocity. Deterministic: no random draws.
+// A player that hunts through input alone, as a person would: it turns with the look axes
+// (or, as "player", with relative mouse motion through the window at the default
+// sensitivity, scope and sway included), toggles the scope and presses the HUD's fire and
+// reload buttons. It picks the nearest live target and leads it by its measured velocity.
+// Deterministic: no random draws.
 #include <optional>
 #include <string>
 
@@ -17,6 +19,10 @@ namespace app {
 
 class HuntBot {
  public:
+  // How it turns: the look axes directly, or mouse counts into the window.
+  enum class Hand { Axes, Mouse };
+  explicit HuntBot(Hand hand = Hand::Axes) : hand_(hand) {}
+
   // Runs once per frame, before the runtime steps.
   void tick(engine::Runtime& rt);
   void release(engine::Runtime& rt);  // lets go of every axis and button
@@ -26,6 +32,8 @@ class HuntBot {
   enum class Phase { Aim, Settle, Fire, Recover };
   engine::Entity* pickTarget(engine::Runtime& rt, const engine::Vec3& eye);
   void press(engine::Runtime& rt, const char* method);
+  // Turns by the given errors in degrees, a share of them each frame.
+  void turn(engine::Runtime& rt, float yawError, float pitchError, bool scoped, float dt);
 
   Phase phase_ = Phase::Aim;
   engine::ObjectId target_ = 0;
@@ -34,9 +42,12 @@ class HuntBot {
   double phaseSince_ = 0;
   int shots_ = 0;
   bool fireHeld_ = false;
+  Hand hand_;
+  bool noWindowSaid_ = false;
 };
 
-// Registers {"bot": "hunt"} and {"bot": "off"}.
+// Registers {"bot": "hunt"}, {"bot": "player"} (mouse motion only; needs a drawn run) and
+// {"bot": "off"}.
 void registerBotSteps();
 
 }  // namespace app

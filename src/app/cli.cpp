@@ -31,14 +31,17 @@ const char* usage() {
                         wildscope/ in each folder of $XDG_DATA_DIRS)
   --navmeshes DIR       read baked navigation meshes from DIR (default: the data's)
   --script FILE         run an automation script (JSON list of steps)
-  --log FILE            also append the log to FILE
+  --log FILE            also append the log to FILE (the data folder's wildscope.log
+                        always holds the whole log of the last run)
+  --verbose             every log line on the terminal, not only warnings and errors
   --platform P          android | ios | desktop (default android)
   --mode birds|animals  quick hunt: pick the mode and go straight to the hunt
   --env N --level N --tier N   quick hunt: environment 1-3, level index, tier 1-10
   --window WxH          window size (default 1280x720)
   --fullscreen          start full screen
   --screenshot FILE     save a PNG after the script or the given frames
-  --stats               print frame-time percentiles at exit
+  --stats               frame times in a corner of the window, percentiles at exit
+  --dev-reward-key      developers: the L key claims the daily reward at any time
   --version, --help
 )";
 }
@@ -94,7 +97,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   };
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--help", &o.help},     {"-h", &o.help},
-      {"--version", &o.version},   {"--fullscreen", &o.fullscreen}, {"--stats", &o.stats}};
+      {"--version", &o.version},   {"--fullscreen", &o.fullscreen}, {"--stats", &o.stats},
+      {"--verbose", &o.verbose},
+      {"--dev-reward-key", &o.developerRewardKey}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,8 +14,10 @@
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
+#include "game/rewards/daily_reward_script.h"
 
 namespace app {
 namespace {
@@ -33,20 +36,19 @@ std::optional<engine::Value> readScript(const std::string& file, std::string& er
 }
 
 std::string firstScene(engine::Runtime& rt, const Options& o) {
-  // The menu screens are not part of the game yet, so a plain start goes hunting: birds in
-  // the grass forest, through the start-up scene as every run.
-  const bool plainStart = o.scene.empty() && o.script.empty() && !o.frames && !o.seconds;
-  if (plainStart || !o.mode.empty() || o.env || o.level || o.tier) {
+  if (!o.mode.empty() || o.env || o.level || o.tier) {
     QuickHunt h;
     h.mode = o.mode.empty() ? "birds" : o.mode;
     h.env = o.env.value_or(1);
     h.level = o.level;
     h.tier = o.tier;
     // The hunt boots through the start-up scene like any run, so the ad facade and the
-    // reward manager exist in it; the start-up routine then loads the hunting scene.
+    // reward manager exist in it; the start-up routine then loads the hunting scene
+    // instead of the menu.
     Zevrin::AdManager::SceneAfterStartup = applyQuickHunt(h);
     return rt.scenes().sceneNameAt(0);
   }
+  // A plain start goes through the start-up scene to the main menu.
   if (!o.scene.empty()) return o.scene;
   return rt.scenes().sceneNameAt(0);
 }
@@ -59,27 +61,51 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
   if (mixer) mixer->update(rt);
 }
 
+// The terminal shows warnings, errors and this one line; the whole log goes to the data
+// folder's wildscope.log (and to --log FILE), and to the capture scripts read.
+void startLog(const Options& o, const std::filesystem::path& dataDir) {
+  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const std::filesystem::path runLog = dataDir / "wildscope.log";
+  const bool logged = engine::log::setRunFile(runLog.string());
+  if (o.verbose) return;
+  engine::log::setEchoLevel(engine::LogLevel::Warning);
+  std::fprintf(stderr, "wildscope %s: the full log is in %s (--verbose shows it here)\n",
+               WS_VERSION, logged ? runLog.c_str() : (o.logFile.empty() ? "no file" : o.logFile.c_str()));
+}
+
+// Platform branches (the ad kit's unit ids among them) read the platform from the first
+// scene on, so it is set before anything loads.
+void applyPlatform(engine::Runtime& rt, const Options& o) {
+  engine::Platform platform = engine::Platform::Android;
+  if (!engine::parsePlatform(o.platform, platform)) {
+    engine::logWarning("unknown platform '{}'; running as android", o.platform);
+  }
+  rt.service<engine::Device>().setPlatform(platform);
+  engine::logInfo("platform: {}", engine::platformName(platform));
+}
+
 }  // namespace
 
 int runGame(const Options& o) {
-  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+  engine::RuntimeOptions ro;
+  ro.seed = o.seed;
+  ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  startLog(o, ro.dataDir);
   std::string dataError;
-  const std::filesystem::path assets = gameDataDir(o.assetsDir, dataError);
-  if (assets.empty()) {
+  ro.assetDir = gameDataDir(o.assetsDir, dataError);
+  if (ro.assetDir.empty()) {
     engine::logError("{}", dataError);
     return 1;
   }
   // Set before any runtime exists, so the baked meshes are read from the same data folder.
-  engine::setDefaultAssetDir(assets);
-  registerEverything();
-
-  engine::RuntimeOptions ro;
-  ro.assetDir = assets;
+  engine::setDefaultAssetDir(ro.assetDir);
   ro.cacheDir = defaultCacheDir();
-  ro.seed = o.seed;
-  ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  registerEverything();
   engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);
+  applyPlatform(rt, o);
 
   std::optional<engine::Value> script;
   if (!o.script.empty()) {
@@ -96,6 +122,8 @@ int runGame(const Options& o) {
   std::unique_ptr<WindowedRun> window =
       WindowedRun::open(rt, o, script ? &*script : nullptr, ro.dataDir, defaultConfigDir(),
                         [&](double dt) { stepFrame(rt, dt, mixer.get()); }, drawing);
+  game::DailyRewardScript::DeveloperClaimKey =
+      o.developerRewardKey || (window && window->window().settings().developerRewardKey);
   if (window) {
     MixerOptions mo;
     mo.masterVolume = window->window().settings().masterVolume;

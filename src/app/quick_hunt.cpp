@@ -16,6 +16,10 @@ std::string applyQuickHunt(const QuickHunt& h) {
     DataCentre::CurrentLevelAnimal = *h.level;
   }
   if (h.tier) (birds ? DataCentre::PlayerLvlbrd : DataCentre::PlayerLvl) = *h.tier;
+  // Without the menus no bird has been chosen for the environment yet: the crow, so the
+  // level has its species' walkers and music.
+  int* bird[] = {&DataCentre::BirdID_Env01, &DataCentre::BirdID_Env02, &DataCentre::BirdID_Env03};
+  if (h.env >= 1 && h.env <= 3 && *bird[h.env - 1] < 1) *bird[h.env - 1] = 1;
   DataCentre::Save();
   return "ForestEnv0" + std::to_string(h.env);
 }

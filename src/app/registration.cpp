@@ -1,11 +1,14 @@
 #include "app/registration.h"
 
 #include "app/bot.h"
+#include "app/card_studio.h"
 #include "app/nav_from_physics.h"
 #include "app/quick_hunt.h"
+#include "app/window/desktop_settings_panel.h"
 #include "app/window/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
+#include "engine/device/wall_clock.h"
 #include "engine/graphics/graphics.h"
 #include "engine/input/key.h"
 #include "engine/media/media.h"
@@ -18,6 +21,8 @@
 #include "game/framework/framework_types.h"
 #include "game/hunt/hud/review.h"
 #include "game/hunt/hunt_types.h"
+#include "game/menus/menu_types.h"
+#include "game/presentation/presentation_types.h"
 #include "game/rewards/reward_types.h"
 #include "game/state/state_steps.h"
 
@@ -37,8 +42,14 @@ void registerEverything() {
   engine::registerDeviceTypes();
   game::registerFrameworkTypes();
   game::registerHuntTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
   game::registerAdTypes();
   game::registerRewardTypes();
+  game::registerMenuTypes();
+  game::registerPresentationTypes();
+  engine::registerType<CardStudio>();
+  engine::registerType<DesktopSettingsPanel>();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();
@@ -47,6 +58,7 @@ void registerEverything() {
 
   engine::automation::registerBuiltinSteps();
   engine::registerUiSteps();
+  engine::registerWallClockSteps();
   game::registerStateSteps();
   game::registerAdSteps();
   registerQuickHuntStep();

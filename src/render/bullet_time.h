@@ -24,9 +24,9 @@ struct BulletTimeOptions {
   float minFollowSeconds = 1.2f;  // real seconds of the ride, at least (short shots)
   float maxFollowSeconds = 2.6f;  // and at most (long shots play faster)
   float holdSeconds = 1.1f;       // real seconds on the target after the hit
-  float chaseDistance = 0.42f;    // metres behind the bullet
+  float chaseDistance = 0.2f;     // metres behind the bullet
   float fieldOfView = 48.0f;      // degrees, vertical
-  float bulletScale = 3.0f;       // the bullet is drawn larger than life so it reads on screen
+  float bulletScale = 1.0f;       // 1: the rifle bullet at its true size
 };
 
 // What the ballistics package reports in a frame about the bullet headed for an active

@@ -5,7 +5,15 @@
 
 namespace render {
 
+// A lamp: lights what lies within its range, fading to nothing at the edge.
+struct PointLight {
+  engine::Vec3 position{0.0f};
+  engine::Vec3 color{0.0f};  // colour × intensity
+  float range = 10.0f;       // metres
+};
+
 struct Environment {
+  static constexpr int kMaxPointLights = 4;
   engine::Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels (normalised)
   engine::Vec3 sunColor{1.0f, 0.96f, 0.88f};
   float sunIntensity = 1.0f;
@@ -19,6 +27,8 @@ struct Environment {
   float fogDensity = 0.006f;  // per metre past fogStart (exponential)
   bool shadows = true;
   float shadowDistance = 60.0f;  // metres around the camera covered by the shadow map
+  PointLight pointLights[kMaxPointLights];
+  int pointLightCount = 0;  // nearest to the camera first
 };
 
 enum class EnvironmentPreset { GrassForest, Desert, SnowForest };

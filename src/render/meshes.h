@@ -64,6 +64,11 @@ ModelData sniperRifle();
 ModelData assaultRifle();  // parts "body", "bolt" (charging handle), "magazine"
 ModelData shotgun();       // parts "body", "bolt" (the pump), anchors as above
 ModelData pistol();        // parts "body", "bolt" (the slide), "magazine"
+ModelData smg();           // the shop's guns: parts "body", "bolt", "magazine"
+ModelData ak47();
+ModelData m4();
+ModelData grenadePack(int count);  // an open crate of 5 or 10 grenades
+ModelData weaponStand();   // the shop's round pedestal, 1.1 m across, top at 0.13 m
 ModelData shellCasing();
 ModelData bullet();  // a rifle bullet in flight, 3.2 cm long, nose along +z
 ModelData muzzleFlash();  // unlit

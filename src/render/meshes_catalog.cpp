@@ -73,7 +73,9 @@ const std::vector<std::string>& names() {
       "grass_tuft",     "bird",          "animal",
       "rifle_sniper",   "rifle_assault", "shotgun",
       "pistol",         "shell_casing",  "muzzle_flash",
-      "impact_puff",    "bullet"};
+      "impact_puff",    "bullet",        "smg",
+      "rifle_ak47",     "rifle_m4",      "grenade_pack5",
+      "grenade_pack10", "weapon_stand"};
   return kNames;
 }
 
@@ -112,6 +114,18 @@ bool build(const MeshSpec& meshSpec, ModelData& out) {
     out = shotgun();
   else if (n == "pistol")
     out = pistol();
+  else if (n == "smg")
+    out = smg();
+  else if (n == "rifle_ak47")
+    out = ak47();
+  else if (n == "rifle_m4")
+    out = m4();
+  else if (n == "grenade_pack5")
+    out = grenadePack(5);
+  else if (n == "grenade_pack10")
+    out = grenadePack(10);
+  else if (n == "weapon_stand")
+    out = weaponStand();
   else if (n == "shell_casing")
     out = shellCasing();
   else if (n == "bullet")

@@ -5,33 +5,10 @@
 #include <glm/gtc/constants.hpp>
 
 #include "render/meshes.h"
+#include "render/meshes_gun_parts.h"
 
 namespace render::meshes {
-namespace {
-
-const Rgba kGunMetal = rgb(0x2a2c2f);
-const Rgba kBlued = rgb(0x1f2328);
-const Rgba kWalnut = rgb(0x5a3a22);
-const Rgba kPolymer = rgb(0x262729);
-
-engine::Vec3 alongZ(float y, float z) {
-  return {0.0f, y, z};
-}
-
-void pistolGrip(MeshBuilder& b, const engine::Vec3& top, float length, float width) {
-  // Raked back like a real grip: a box sheared by placing it on a slanted transform.
-  engine::Vec3 bottom = top + engine::Vec3(0, -length, -length * 0.35f);
-  b.cylinder(top, bottom, width * 0.55f, width * 0.5f, 6);
-}
-
-void triggerGroup(MeshBuilder& b, float y, float z) {
-  b.setColor(kBlued);
-  b.box({0, y - 0.035f, z + 0.005f}, {0.01f, 0.006f, 0.07f});    // guard bottom
-  b.box({0, y - 0.018f, z + 0.038f}, {0.01f, 0.04f, 0.006f});    // guard front
-  b.box({0, y - 0.017f, z - 0.002f}, {0.006f, 0.024f, 0.008f});  // trigger
-}
-
-}  // namespace
+using namespace gun_parts;
 
 ModelData sniperRifle() {
   ModelData model;

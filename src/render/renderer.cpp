@@ -78,7 +78,13 @@ bool Renderer::buildLit(LitProgram& program, const char* name, bool textured) {
                s.location("uFogColor"),       s.location("uFog"),
                s.location("uCameraPosition"), s.location("uUnlit"),
                s.location("uShadows"),        s.location("uShadowBias"),
-               s.location("uTexture"),        s.location("uShadowMap")};
+               s.location("uTexture"),        s.location("uShadowMap"),
+               s.location("uPointCount"),     {},
+               {}};
+  for (int i = 0; i < Environment::kMaxPointLights; ++i) {
+    program.u.pointPosition[i] = s.location(("uPointPosition[" + std::to_string(i) + "]").c_str());
+    program.u.pointColor[i] = s.location(("uPointColor[" + std::to_string(i) + "]").c_str());
+  }
   return true;
 }
 
@@ -99,6 +105,27 @@ void Renderer::useLit(const LitProgram& program) {
   Shader::set(u.shadowBias, shadowMap_.depthPerMetre() * 0.04f);
   Shader::set(u.texture, 0);
   Shader::set(u.shadowMap, 1);
+  Shader::set(u.pointCount, e.pointLightCount);
+  for (int i = 0; i < e.pointLightCount; ++i) {
+    const PointLight& lamp = e.pointLights[i];
+    Shader::set(u.pointPosition[i], lamp.position);
+    Shader::set(u.pointColor[i], engine::Vec4(lamp.color, lamp.range));
+  }
+}
+
+void Renderer::setScissor(int x, int y, int width, int height) {
+  scissor_ = true;
+  scissorBox_[0] = x;
+  scissorBox_[1] = y;
+  scissorBox_[2] = width;
+  scissorBox_[3] = height;
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void Renderer::clearScissor() {
+  scissor_ = false;
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor) {
@@ -239,6 +266,7 @@ void Renderer::buildRuns() {
 }
 
 void Renderer::renderShadows() {
+  if (scissor_) glDisable(GL_SCISSOR_TEST);
   shadowMap_.beginRender();
   ++stats_.shadowRenders;
   depth_.use();
@@ -259,6 +287,7 @@ void Renderer::renderShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer_));
   glViewport(0, 0, width_, height_);
+  if (scissor_) glEnable(GL_SCISSOR_TEST);
 }
 
 void Renderer::renderOpaque() {

@@ -61,6 +61,11 @@ class Renderer {
   // Starts a frame on the currently bound framebuffer of `width` x `height` pixels and
   // clears it to `clearColor`.
   void beginFrame(int width, int height, const engine::Vec3& clearColor = engine::Vec3(0.0f));
+  // Draws only inside this rectangle of the frame (pixels, origin bottom-left) until
+  // clearScissor(): the scope's lens, where the rest of the screen is masked anyway. The
+  // shadow map is never clipped.
+  void setScissor(int x, int y, int width, int height);
+  void clearScissor();
   void beginPass(const Camera& camera, const Environment& environment,
                  const PassOptions& options = {});
   void draw(const Mesh& mesh, const Material& material, const engine::Mat4& model);
@@ -103,7 +108,8 @@ class Renderer {
 
   struct LitUniforms {
     int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
-        fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap;
+        fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap, pointCount;
+    int pointPosition[Environment::kMaxPointLights], pointColor[Environment::kMaxPointLights];
   };
   // The lit shader in two builds: plain colour (keeps the early depth test), and textured
   // with alpha cut-outs.
@@ -148,6 +154,8 @@ class Renderer {
   engine::Mat4 viewProjection_{1.0f};
   int width_ = 0, height_ = 0;
   int targetFramebuffer_ = 0;
+  bool scissor_ = false;
+  int scissorBox_[4] = {0, 0, 0, 0};
   RenderStats stats_;
 
   int depthViewProjection_ = -1;

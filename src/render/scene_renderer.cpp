@@ -6,11 +6,13 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/graphics/atmosphere.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/media/animation.h"
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/particle_emitter.h"
+#include "render/wing_beat.h"
 
 namespace render {
 namespace {
@@ -92,8 +94,7 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
                                                  const engine::Camera* main) const {
   for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
     if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
-      if (camera == main) return nullptr;
-      if (camera->isActiveAndEnabled()) return camera;
+      if (camera == main || camera->isActiveAndEnabled()) return camera;
     }
   }
   return nullptr;
@@ -112,14 +113,20 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
-  if (r.poseCycle != 0.0f) {
+  const auto* animation = r.entity().getComponent<engine::Animation>();
+  if (!r.tumbleClip.empty() && animation && animation->isPlaying(r.tumbleClip)) {
+    // Tumbling down: a roll and a slower somersault, wings held half raised.
+    const float turned = r.tumbleSpeed * animation->time(r.tumbleClip);
+    world = world * glm::mat4_cast(engine::euler(turned * 0.6f, 0, turned));
+    pose.flapDegrees = r.poseAmplitude * 0.7f;
+  } else if (r.poseCycle != 0.0f) {
     // A stopped animation (a dead bird) holds the rest pose.
-    const auto* animation = r.entity().getComponent<engine::Animation>();
     if (!animation || animation->isPlaying()) {
       // Each entity starts at its own point of the cycle so flocks do not beat in step.
       double phase = static_cast<double>(r.entity().id() % 97) * 0.61;
       auto wave = static_cast<float>(std::sin(time * r.poseCycle * glm::two_pi<double>() + phase));
-      pose.flapDegrees = pose.strideDegrees = r.poseAmplitude * wave;
+      pose.strideDegrees = r.poseAmplitude * wave;
+      pose.flapDegrees = wingBeatDegrees(time, r.poseCycle, r.poseAmplitude, phase);
     }
   }
   renderer_.draw(*c.model, m, world, pose);
@@ -128,21 +135,71 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
 
 void SceneRenderer::refreshSceneLists(engine::Runtime& runtime) {
   std::int64_t frame = runtime.clock().frameCount;
-  if (runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames) return;
+  // A light or atmosphere that was found and is gone means a new scene, whatever its size.
+  const bool lost = (sunFound_ && !sun_) || (atmosphereFound_ && !atmosphere_);
+  if (!lost && runtime.entityCount() == scannedEntityCount_ && frame - scannedFrame_ < kRescanFrames)
+    return;
   scannedEntityCount_ = runtime.entityCount();
   scannedFrame_ = frame;
   sun_.reset();
+  lamps_.clear();
   runtime.findAll(engine::typeOf<engine::Light>(), found_);
   for (engine::Component* c : found_) {
     auto* light = static_cast<engine::Light*>(c);
-    if (light->enabled() && light->type == engine::LightType::Directional) {
-      sun_ = light;
-      break;
+    if (!light->enabled()) continue;
+    if (light->type == engine::LightType::Directional) {
+      if (!sun_) sun_ = light;
+    } else {
+      lamps_.emplace_back(light);
     }
   }
+  atmosphere_.reset();
+  runtime.findAll(engine::typeOf<engine::Atmosphere>(), found_);
+  for (engine::Component* c : found_)
+    if (c->enabled()) {
+      atmosphere_ = static_cast<engine::Atmosphere*>(c);
+      break;
+    }
+  sunFound_ = static_cast<bool>(sun_);
+  atmosphereFound_ = static_cast<bool>(atmosphere_);
   emitters_.clear();
   runtime.findAll(engine::typeOf<engine::ParticleEmitter>(), found_);
   for (engine::Component* c : found_) emitters_.emplace_back(static_cast<engine::ParticleEmitter*>(c));
+}
+
+void SceneRenderer::applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const {
+  auto rgb = [](const engine::Color& c) { return engine::Vec3(c.r, c.g, c.b); };
+  if (const engine::Atmosphere* a = atmosphere_.get(); a && a->isActiveAndEnabled()) {
+    env.skyZenith = rgb(a->skyZenith);
+    env.skyHorizon = rgb(a->skyHorizon);
+    env.skyGround = rgb(a->skyGround);
+    env.skyAmbient = rgb(a->skyAmbient);
+    env.groundAmbient = rgb(a->groundAmbient);
+    env.fogColor = rgb(a->fogColour);
+    env.fogStart = a->fogStart;
+    env.fogDensity = a->fogDensity;
+    env.shadows = env.shadows && a->shadows;
+  }
+  // The lamps nearest the eye, by insertion into a short sorted list.
+  env.pointLightCount = 0;
+  float distances[Environment::kMaxPointLights];
+  for (const auto& ref : lamps_) {
+    const engine::Light* lamp = ref.get();
+    if (!lamp || !lamp->isActiveAndEnabled() || lamp->intensity <= 0) continue;
+    const engine::Vec3 at = lamp->transform().position();
+    const float d = glm::length(at - eye);
+    int slot = env.pointLightCount;
+    while (slot > 0 && distances[slot - 1] > d) --slot;
+    if (slot >= Environment::kMaxPointLights) continue;
+    const int last = std::min(env.pointLightCount, Environment::kMaxPointLights - 1);
+    for (int i = last; i > slot; --i) {
+      env.pointLights[i] = env.pointLights[i - 1];
+      distances[i] = distances[i - 1];
+    }
+    env.pointLights[slot] = {at, rgb(lamp->colour) * lamp->intensity, lamp->range};
+    distances[slot] = d;
+    env.pointLightCount = std::min(env.pointLightCount + 1, Environment::kMaxPointLights);
+  }
 }
 
 void SceneRenderer::drawParticles() {
@@ -211,6 +268,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
     env.sunColor = {sun->colour.r, sun->colour.g, sun->colour.b};
     env.sunIntensity = sun->intensity;
   }
+  applySceneAtmosphere(env, main->transform().position());
   const double time = runtime.clock().time;
   const auto* set = runtime.findService<engine::MeshRendererSet>();
   updateBulletTime(runtime);
@@ -223,7 +281,13 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
-      if (const engine::Camera* owner = ownerCamera(*r, main)) {
+      const engine::Camera* owner = ownerCamera(*r, main);
+      if (owner == main) {
+        // What the player carries in view (the weapon) hides with the weapon passes.
+        if (weaponPasses_ || stats_.bulletTime) drawRenderer(*r, time);
+        continue;
+      }
+      if (owner) {
         std::size_t b = 0;
         while (b < batchCount_ && batches_[b].camera != owner) ++b;
         if (b == batchCount_) {
@@ -245,7 +309,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
       batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchCount_),
       [](const CameraBatch& a, const CameraBatch& b) { return a.camera->depth < b.camera->depth; });
   // The weapon belongs to the player's view, not the bullet's.
-  const std::size_t weaponPasses = stats_.bulletTime ? 0 : batchCount_;
+  const std::size_t weaponPasses = stats_.bulletTime || !weaponPasses_ ? 0 : batchCount_;
   for (std::size_t i = 0; i < weaponPasses; ++i) {
     const CameraBatch& batch = batches_[i];
     Camera view = viewOf(*batch.camera);

@@ -21,6 +21,7 @@
 namespace engine {
 class Runtime;
 class Camera;
+class Atmosphere;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
@@ -56,6 +57,10 @@ class SceneRenderer {
   void setBulletTimeOptions(const BulletTimeOptions& options) { bulletTime_.setOptions(options); }
   const BulletTimeCamera& bulletTime() const { return bulletTime_; }
 
+  // Whether the cameras under the main one (the weapon) are drawn; off while the player
+  // looks through the scope.
+  void setWeaponPasses(bool on) { weaponPasses_ = on; }
+
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
   const SceneStats& stats() const { return stats_; }
@@ -74,11 +79,14 @@ class SceneRenderer {
   };
 
   const Cached& resolve(const engine::MeshRenderer& renderer);
-  // The camera `renderer` sits under, or nullptr for the main camera's world.
+  // The camera `renderer` sits under (the main one for what the player carries), or
+  // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
   void refreshSceneLists(engine::Runtime& runtime);
+  // The scene's own atmosphere (when it has one) and its nearest lamps.
+  void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
   void drawParticles();
   void updateBulletTime(engine::Runtime& runtime);
   void drawBullet();
@@ -93,6 +101,9 @@ class SceneRenderer {
   std::vector<CameraBatch> batches_;
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;
+  engine::Ref<engine::Atmosphere> atmosphere_;
+  std::vector<engine::Ref<engine::Light>> lamps_;  // point lights
+  bool sunFound_ = false, atmosphereFound_ = false;  // at the last scan
   std::vector<engine::Ref<engine::ParticleEmitter>> emitters_;
   std::vector<engine::Component*> found_;  // kept between scans so a scan allocates nothing
   std::size_t scannedEntityCount_ = static_cast<std::size_t>(-1);
@@ -101,6 +112,7 @@ class SceneRenderer {
   BulletTimeSource bulletTimeSource_;
   double lastRealtime_ = -1;
   const Model* bulletModel_ = nullptr;
+  bool weaponPasses_ = true;
 };
 
 }  // namespace render

@@ -20,10 +20,14 @@ uniform mat4 uLightViewProjection;
 uniform vec3 uToSun;
 uniform vec2 uFog;          // start (m), density (1/m)
 uniform vec3 uCameraPosition;
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec4 uPointColor[4];  // colour × intensity, range (m)
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vLight;            // shadow map coordinates in [0, 1]
 out vec3 vShade;            // dot(normal, sun), normal.y, fog amount
+out vec3 vPoint;            // light from the lamps
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec3 n = normalize(mat3(aModel) * aNormal);
@@ -33,6 +37,14 @@ void main() {
   vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
   float d = max(distance(world.xyz, uCameraPosition) - uFog.x, 0.0);
   vShade = vec3(dot(n, uToSun), n.y, 1.0 - exp(-d * uFog.y));
+  vPoint = vec3(0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 toLamp = uPointPosition[i] - world.xyz;
+    float reach = max(1.0 - length(toLamp) / uPointColor[i].w, 0.0);
+    // Half wrap-around: the lamp also lifts faces turned a little away from it.
+    float facingLamp = dot(n, normalize(toLamp)) * 0.5 + 0.5;
+    vPoint += uPointColor[i].rgb * (reach * reach * facingLamp);
+  }
   gl_Position = uViewProjection * world;
 }
 )";
@@ -43,6 +55,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vShade;
+in vec3 vPoint;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -76,7 +89,7 @@ void main() {
     sun *= texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
   }
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, vShade.y * facing * 0.5 + 0.5);
-  vec3 color = albedo.rgb * (ambient + uSunColor * sun);
+  vec3 color = albedo.rgb * (ambient + uSunColor * sun + vPoint);
   fragColor = vec4(mix(color, uFogColor, vShade.z), 1.0);
 }
 )";

@@ -223,9 +223,14 @@ std::map<std::int64_t, std::string> setupOf(const engine::Value& scene) {
     engine::Value copy = e;
     copy.object().erase("position");
     std::string text = copy.dump();
-    // The bird group switch names its own environment.
-    for (const char* env : {"Env01_Birds", "Env02_Birds", "Env03_Birds"})
-      for (std::size_t at; (at = text.find(env)) != std::string::npos;) text.replace(at, 11, "EnvNN_Birds");
+    // The bird group switch names its own environment, and the ambience and footsteps
+    // are those of its ground.
+    const std::pair<std::string, std::string> own[] = {
+        {"Env01_Birds", "EnvNN_Birds"}, {"Env02_Birds", "EnvNN_Birds"}, {"Env03_Birds", "EnvNN_Birds"},
+        {"ambience_desert", "ambience_forest"}, {"ambience_snow", "ambience_forest"},
+        {"footsteps_sand_", "footsteps_"}, {"footsteps_snow_", "footsteps_"}};
+    for (const auto& [from, to] : own)
+      for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
     out[id] = text;
   }
   return out;

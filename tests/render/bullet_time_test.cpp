@@ -96,7 +96,7 @@ TEST_F(BulletTimeTest, RidesBehindTheBulletThenHoldsOnTheTargetThenReturns) {
     const Vec3 bullet(glm::column(m, 3));
     const Camera view = camera_.view(base);
     const Vec3 ahead = bullet - view.position;
-    EXPECT_GT(glm::dot(ahead, dir), 0.2f) << "the camera is behind the bullet";
+    EXPECT_GT(glm::dot(ahead, dir), 0.1f) << "the camera is behind the bullet";
     EXPECT_LT(engine::magnitude(ahead), 1.0f);
     EXPECT_GT(glm::dot(view.forward(), dir), 0.95f) << "looking along the flight";
     EXPECT_EQ(view.farPlane, 900);

@@ -26,6 +26,8 @@ constexpr std::array kRecipes = {
   SynthRecipe{"weapon_switch", kE, 0.4f, false, kFx, 0.5f, synth::weaponSwitch},
   SynthRecipe{"impact", kE, 0.3f, false, kFx, 0.7f, synth::impact},
   SynthRecipe{"ui_click", kE, 0.08f, false, kFx, 0.4f, synth::uiClick},
+  SynthRecipe{"hit_marker", kE, 0.12f, false, kFx, 0.55f, synth::hitMarker},
+  SynthRecipe{"kill_confirm", kE, 0.6f, false, kFx, 0.5f, synth::killConfirm},
   SynthRecipe{"footsteps_grass", kE, 1.0f, true, kFx, 0.5f,
               [](Take& t) { synth::footsteps(t, synth::Ground::Grass); }},
   SynthRecipe{"footsteps_sand", kE, 1.0f, true, kFx, 0.5f,

@@ -27,6 +27,8 @@ void dryClick(Take& t);
 void weaponSwitch(Take& t);
 void impact(Take& t);
 void uiClick(Take& t);
+void hitMarker(Take& t);    // a struck target
+void killConfirm(Take& t);  // a kill
 // A metallic click at `at` seconds: a noise snap ringing at a few metal partials.
 void metalClick(Take& t, float at, float strength, float brightness);
 

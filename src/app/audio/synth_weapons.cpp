@@ -151,4 +151,21 @@ void uiClick(Take& t) {
   });
 }
 
+void hitMarker(Take& t) {
+  // A dry, bright tick that cuts through the shot's tail.
+  dsp::addEvent(t.span(), t.rate, 0.0f, t.length, false, [&](float s) {
+    return (dsp::sine(2600 * s) + 0.5f * dsp::sine(5200 * s)) * attackDecay(s, 0.0004f, 0.018f);
+  });
+}
+
+void killConfirm(Take& t) {
+  // Two rising bell notes: unmistakably "down", and unlike any sound of the world.
+  for (const auto& [at, pitch] : {std::pair{0.0f, 880.0f}, std::pair{0.09f, 1318.5f}}) {
+    dsp::addEvent(t.span(), t.rate, at, t.length - at, false, [&, pitch](float s) {
+      return (dsp::sine(pitch * s) + 0.35f * dsp::sine(2 * pitch * s) + 0.12f * dsp::sine(3 * pitch * s)) *
+             attackDecay(s, 0.003f, 0.16f);
+    });
+  }
+}
+
 }  // namespace app::synth

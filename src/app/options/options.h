@@ -22,6 +22,7 @@ struct Options {
   std::string navMeshDir;        // baked navigation meshes; empty: the data's own
   std::string script;
   std::string logFile;
+  bool verbose = false;  // every log line on stderr, not only warnings and errors
   std::string platform = "android";
   // Quick hunt without menus.
   std::string mode;  // "birds" | "animals"
@@ -32,6 +33,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   bool stats = false;
+  bool developerRewardKey = false;  // the L key claims the daily reward at any time
 };
 
 }  // namespace app

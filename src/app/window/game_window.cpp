@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <system_error>
 
 #include "app/window/bullet_time_feed.h"
+#include "app/window/mouse_feed.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_drawer.h"
 #include "app/window/window_icon.h"
@@ -22,6 +24,7 @@
 #include "render/mesh_library.h"
 #include "render/renderer.h"
 #include "render/scene_renderer.h"
+#include "render/scope_overlay.h"
 #include "render/texture_cache.h"
 #include "render/ui_painter.h"
 
@@ -33,7 +36,14 @@ GameWindow::GameWindow(engine::Runtime& runtime, const Settings& settings,
       settings_(settings),
       options_(options),
       hud_(settings.pauseButtonPath),
-      mapper_(settings.bindings, {settings.mouseSensitivity, settings.invertY}, hud_) {}
+      mapper_(settings.bindings, {settings.mouseSensitivity, settings.invertY, settings.holdToScope},
+              hud_) {
+  mapper_.setWheelOverride([this](int direction) {
+    if (!scope_.active()) return false;
+    scope_.stepMagnification(direction);
+    return true;
+  });
+}
 
 std::unique_ptr<GameWindow> GameWindow::open(engine::Runtime& runtime, const Settings& settings,
                                              const GameWindowOptions& options) {
@@ -72,7 +82,7 @@ bool GameWindow::start() {
   bulletTime.enabled = settings_.bulletTime;
   scene_->setBulletTimeOptions(bulletTime);
   scene_->setBulletTimeSource(BulletTimeFeed{});
-  textures_ = std::make_unique<render::TextureCache>(textures);
+  textures_ = std::make_unique<render::TextureCache>(textures, /*mipmaps=*/false);
   ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
 
   if (!context_->isOffscreen()) {
@@ -89,11 +99,19 @@ bool GameWindow::start() {
       {static_cast<float>(width()), static_cast<float>(height())});
   runtime_.setRenderHook([this] { draw(); });
   setScreenshotTaker([this](const std::filesystem::path& file) { return queueCapture(file); });
+  setMouseFeed(
+      [](void* self, engine::Vec2 counts) {
+        auto* w = static_cast<GameWindow*>(self);
+        w->mapper_.addMouseMotion(counts);
+        w->fedMouse_ = true;
+      },
+      this);
   return true;
 }
 
 GameWindow::~GameWindow() {
   setScreenshotTaker(nullptr);
+  setMouseFeed(nullptr, nullptr);
   runtime_.setRenderHook(nullptr);
   if (context_) {
     context_->makeCurrent();
@@ -175,11 +193,26 @@ void GameWindow::pumpEvents(float realDelta) {
     if (commands & kTakeScreenshot) screenshotWanted_ = true;
   }
   if (!options_.scripted) {
-    mapper_.publish(runtime_, realDelta);
+    mapper_.publish(runtime_, realDelta, lookFrame());
     syncMouseMode();
+  } else if (fedMouse_) {
+    // A stand-in player's mouse in a scripted run: the look alone, as a mouse gives it.
+    mapper_.publishLook(runtime_, realDelta, lookFrame());
+    fedMouse_ = false;
   }
   runtime_.service<engine::UiService>().setScreenSize(
       {static_cast<float>(width()), static_cast<float>(height())});
+}
+
+LookFrame GameWindow::lookFrame() {
+  scope_.update(runtime_, hud_.up());
+  lookGain_.update(runtime_);
+  LookFrame look;
+  look.yawGain = lookGain_.yaw();
+  look.pitchGain = lookGain_.pitch();
+  look.scale = scope_.lookScale();
+  look.swayDegrees = scope_.swayStep(runtime_.clock().realtime);
+  return look;
 }
 
 void GameWindow::handleWindowEvent(const SDL_Event& e) {
@@ -229,6 +262,67 @@ void GameWindow::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
 }
 
+void GameWindow::applySettings(const Settings& settings) {
+  settings_.mouseSensitivity = settings.mouseSensitivity;
+  settings_.invertY = settings.invertY;
+  settings_.fieldOfViewOffset = settings.fieldOfViewOffset;
+  // The scope key's hold or toggle is not the panel's to change; it stays as it is.
+  mapper_.setLook({settings.mouseSensitivity, settings.invertY, settings_.holdToScope});
+  if ((settings.windowMode == WindowMode::Fullscreen) != fullscreen_) toggleFullscreen();
+  settings_.windowMode = settings.windowMode;
+  if (settings.vsync != settings_.vsync && !offscreen()) {
+    settings_.vsync = settings.vsync;
+    // Some drivers refuse; the frame pacing then stays as it was.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  }
+}
+
+void GameWindow::drawMagnification(int w, int h) {
+  // The power on the dark rim, lower right of the eyepiece, where the wheel's change shows.
+  const float unit = static_cast<float>(h) / 720.0f;
+  const render::ScopeStyle lens;
+  const float radius = static_cast<float>(std::min(w, h)) * lens.radiusFraction;
+  const engine::Vec2 at(static_cast<float>(w) * 0.5f + radius * 0.86f, static_cast<float>(h) * 0.5f + radius * 0.84f);
+  const char* label = scope_.magnification() >= 8.0f ? "8x" : "4x";
+  painter_->text(*font_, label, at, 22 * unit, {0.9f, 0.9f, 0.85f, 0.9f}, render::TextAlign::Center);
+}
+
+bool GameWindow::touchControlsWanted() const {
+  switch (settings_.touchControls) {
+    case TouchControls::On:
+      return true;
+    case TouchControls::Off:
+      return false;
+    case TouchControls::Auto:
+      break;
+  }
+  return mapper_.touchInUse();
+}
+
+void GameWindow::drawScene(int w, int h) {
+  // The player's field-of-view preference, and the scope's magnification while the rifle
+  // is raised, change the main camera for this draw only; the game's value is left as
+  // it was. Through the scope the rifle itself is out of sight.
+  engine::Camera* camera = engine::mainCamera(runtime_);
+  const float gameFov = camera ? camera->fieldOfView : 0;
+  if (camera) {
+    const float drawn = scope_.active() ? scope_.fieldOfView() : gameFov + settings_.fieldOfViewOffset;
+    camera->fieldOfView = std::clamp(drawn, 1.0f, 170.0f);
+  }
+  scene_->setWeaponPasses(!scope_.active());
+  // Through the scope only the lens shows the world; the software rasteriser is bound by
+  // the pixels it fills, so the rest is not drawn at all.
+  if (scope_.active()) {
+    const render::ScopeStyle lens;
+    const int side = static_cast<int>(std::ceil(std::min(w, h) * lens.radiusFraction * 2.0f)) + 2;
+    renderer_->setScissor(std::max(0, (w - side) / 2), std::max(0, (h - side) / 2), std::min(side, w),
+                          std::min(side, h));
+  }
+  scene_->render(runtime_, w, h);
+  renderer_->clearScissor();
+  if (camera) camera->fieldOfView = gameFov;
+}
+
 void GameWindow::draw() {
   const int w = width(), h = height();
   const std::string& sceneName = runtime_.scenes().activeSceneName();
@@ -236,20 +330,30 @@ void GameWindow::draw() {
     sceneLook_ = sceneName;
     scene_->setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
   }
-  // The player's field-of-view preference widens or narrows the main camera for this
-  // draw only; the game's own value is left as it was.
-  engine::Camera* camera = engine::mainCamera(runtime_);
-  const float gameFov = camera ? camera->fieldOfView : 0;
-  if (camera) camera->fieldOfView = std::clamp(gameFov + settings_.fieldOfViewOffset, 5.0f, 170.0f);
-  scene_->render(runtime_, w, h);
-  if (camera) camera->fieldOfView = gameFov;
-
-  const bool hoverable = !offscreen() && !options_.scripted && !relativeMouse_;
-  ui_->draw(runtime_, w, h, hoverable);
+  const double now = runtime_.clock().realtime;
+  if (lastDrawSeconds_ >= 0 && now > lastDrawSeconds_) stats_.record(now - lastDrawSeconds_);
+  lastDrawSeconds_ = now;
+  scope_.update(runtime_, hud_.up());
+  drawScene(w, h);
+  const bool bulletTime = scene_->stats().bulletTime;
+  if (scope_.active() && !bulletTime) {
+    painter_->begin(w, h);
+    render::drawScopeOverlay(*painter_, w, h);
+    drawMagnification(w, h);
+    painter_->end();
+  }
+  // The bullet's flight is watched without the HUD in the way.
+  touchShown_ = touchControlsWanted();
+  if (!bulletTime) {
+    const bool hoverable = !offscreen() && !options_.scripted && !relativeMouse_;
+    ui_->setTouchControlsShown(touchShown_);
+    ui_->draw(runtime_, w, h, hoverable);
+  }
   ui_->drawBusyIndicator(runtime_, w, h, runtime_.clock().realtime);
-  if (!overlays_.empty()) {
+  if (!overlays_.empty() || settings_.statsOverlay) {
     painter_->begin(w, h);
     for (const Overlay& o : overlays_) o(*painter_, w, h);
+    if (settings_.statsOverlay) stats_.draw(*painter_, *font_, w, h);
     painter_->end();
   }
   ++framesDrawn_;
@@ -284,6 +388,17 @@ bool GameWindow::queueBackBuffer(const std::filesystem::path& file) {
   render::Image image;
   context_->readPixels(image);
   return screenshots_.save(std::move(image), file);
+}
+
+void GameWindow::grab(render::Image& out) {
+  draw();
+  readOpaque(out);
+}
+
+void GameWindow::readOpaque(render::Image& out) const {
+  context_->readPixels(out);
+  // Blended UI leaves partial alpha in the framebuffer; a picture is opaque.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
 }
 
 }  // namespace app

@@ -11,14 +11,18 @@
 
 #include "app/window/hud_link.h"
 #include "app/window/input_mapper.h"
+#include "app/window/look_gain.h"
+#include "app/window/scope_view.h"
 #include "app/window/screenshot_writer.h"
 #include "app/window/settings.h"
+#include "app/window/stats_overlay.h"
 
 namespace engine {
 class Runtime;
 }
 
 namespace render {
+struct Image;
 class Font;
 class GlContext;
 class MeshLibrary;
@@ -68,8 +72,12 @@ class GameWindow {
   bool queueCapture(const std::filesystem::path& file);
   // Waits for every queued screenshot; false when one could not be written (logged).
   bool finishScreenshots();
+  // Draws the current state now into `out` (opaque RGBA, top row first as saved).
+  void grab(render::Image& out);
 
   void toggleFullscreen();
+  // Takes changed settings from the settings panel: look, field of view, window mode, vsync.
+  void applySettings(const Settings& settings);
   bool fullscreen() const { return fullscreen_; }
   bool offscreen() const;
   // True when vsync paces the frames (the driver honoured the swap interval).
@@ -82,6 +90,10 @@ class GameWindow {
   const Settings& settings() const { return settings_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
+  // The rifle scope as the last frame drew it.
+  const ScopeView& scope() const { return scope_; }
+  // Whether the last frame drew the on-screen touch controls.
+  bool touchControlsShown() const { return touchShown_; }
 
  private:
   GameWindow(engine::Runtime& runtime, const Settings& settings, const GameWindowOptions& options);
@@ -91,6 +103,12 @@ class GameWindow {
   void syncMouseMode();
   ViewSize viewSize() const;
   bool queueBackBuffer(const std::filesystem::path& file);
+  void readOpaque(render::Image& out) const;
+  bool touchControlsWanted() const;
+  // This frame's look conversion: the game's gains, the scope's scale and sway.
+  LookFrame lookFrame();
+  void drawScene(int width, int height);
+  void drawMagnification(int width, int height);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -107,6 +125,12 @@ class GameWindow {
   InputMapper mapper_;
   ScreenshotWriter screenshots_;
   std::vector<Overlay> overlays_;
+  ScopeView scope_;
+  LookGain lookGain_;
+  StatsOverlay stats_;
+  double lastDrawSeconds_ = -1;
+  bool touchShown_ = true;
+  bool fedMouse_ = false;  // a stand-in player moved the mouse this frame
   std::string sceneLook_;  // scene whose environment the scene renderer has
   bool fullscreen_ = false;
   bool vsynced_ = false;

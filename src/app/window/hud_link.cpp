@@ -1,5 +1,8 @@
 #include "app/window/hud_link.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -10,7 +13,12 @@ namespace app {
 namespace {
 
 constexpr std::string_view kPauseMethod = "Pause";
+constexpr const char* kDirectorType = "GameMaster";
+constexpr const char* kZoomFlag = "isZooming";
 constexpr std::int64_t kRescanFrames = 30;
+// Handlers of the panels over the HUD that Escape stands for: resume from pause,
+// decline the extra time.
+constexpr std::string_view kBackMethods[] = {"Resume", "SkipButton"};
 
 bool callsPauseOn(const engine::Button& button, const engine::Component& hud) {
   for (const engine::EventBinding& b : button.onClick.bindings) {
@@ -34,6 +42,14 @@ void HudLink::lookUpTypes() {
   typesLooked_ = true;
   hudType_ = engine::Registry::instance().find(hudTypeName_);
   menuType_ = engine::Registry::instance().find(menuTypeName_);
+  if (const engine::TypeInfo* director = engine::Registry::instance().find(kDirectorType))
+    zoomFlag_ = director->findField(kZoomFlag);
+}
+
+bool HudLink::zooming() const {
+  if (!zoomFlag_) return false;
+  const engine::Value v = zoomFlag_->get(nullptr);
+  return v.isBool() && v.asBool();
 }
 
 void HudLink::collectMenus(const engine::Entity& e) {
@@ -65,9 +81,10 @@ void HudLink::refresh(engine::Runtime& runtime) {
     c = runtime.findFirst(*hudType_);
     if (c && c->isActiveAndEnabled()) hud_ = c;
   }
-  const engine::Component* h = hud_.get();
-  if (!h || !menuType_) return;
+  if (!menuType_) return;
   rescanMenus(runtime);
+  const engine::Component* h = hud_.get();
+  if (!h) return;
   for (const engine::Ref<engine::Component>& m : menus_) {
     const engine::Component* panel = m.get();
     covered_ = covered_ || (panel && panel != h && panel->isActiveAndEnabled());
@@ -92,6 +109,32 @@ engine::Button* HudLink::findPauseButton(engine::Runtime& runtime) const {
   for (engine::Button* b : runtime.findAll<engine::Button>())
     if (b->isInteractable() && callsPauseOn(*b, *h) && ui.isShown(b->entity())) return b;
   return nullptr;
+}
+
+bool HudLink::pressBack(engine::Runtime& runtime) {
+  // Only in a hunting scene: one whose panels include the HUD, shown or (switched away
+  // from for the pause) not.
+  bool hunting = false;
+  for (const engine::Ref<engine::Component>& m : menus_)
+    hunting = hunting || (m && m->type().isA(*hudType_));
+  if (!hunting || up()) return false;
+  const engine::UiService& ui = runtime.service<engine::UiService>();
+  for (const engine::Ref<engine::Component>& m : menus_) {
+    const engine::Component* panel = m.get();
+    if (!panel || panel->type().isA(*hudType_) || !panel->isActiveAndEnabled()) continue;
+    for (engine::Button* b : runtime.findAll<engine::Button>()) {
+      if (!b->isInteractable() || !ui.isShown(b->entity())) continue;
+      for (const engine::EventBinding& binding : b->onClick.bindings) {
+        const bool onPanel = binding.target == panel->id() || binding.target == panel->entity().id();
+        const bool back = std::find(std::begin(kBackMethods), std::end(kBackMethods), binding.method) !=
+                          std::end(kBackMethods);
+        if (!onPanel || !back) continue;
+        runtime.guard(b, "onPointerClick", [b] { b->onPointerClick(); });
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool HudLink::pressPause(engine::Runtime& runtime) {

@@ -17,6 +17,7 @@ class Button;
 class Component;
 class Entity;
 class Runtime;
+struct FieldInfo;
 struct TypeInfo;
 }  // namespace engine
 
@@ -38,6 +39,9 @@ class HudLink {
   engine::Component* hud() const { return covered_ ? nullptr : hud_.get(); }
   bool up() const { return hud() != nullptr; }
 
+  // The level director's scope flag (its class-level "isZooming"); false without one.
+  bool zooming() const;
+
   // Calls a reflected handler of the HUD; false when no HUD is up or it has no such method.
   bool call(engine::Runtime& runtime, std::string_view method);
 
@@ -45,6 +49,11 @@ class HudLink {
   // panel. Without a button it calls the HUD's Pause directly (logged). False when no
   // HUD is up.
   bool pressPause(engine::Runtime& runtime);
+
+  // Escape on a panel over the HUD, as a desktop player expects: presses the shown
+  // button that resumes from pause or declines the extra-time offer. False when no such
+  // panel is up (the key then does what the game makes of it).
+  bool pressBack(engine::Runtime& runtime);
 
   // The button a pause press goes to, or nullptr.
   engine::Button* findPauseButton(engine::Runtime& runtime) const;
@@ -58,6 +67,7 @@ class HudLink {
   std::string hudTypeName_, menuTypeName_;
   const engine::TypeInfo* hudType_ = nullptr;
   const engine::TypeInfo* menuType_ = nullptr;
+  const engine::FieldInfo* zoomFlag_ = nullptr;
   bool typesLooked_ = false;
   engine::Ref<engine::Component> hud_;
   bool covered_ = false;

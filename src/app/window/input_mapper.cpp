@@ -84,10 +84,12 @@ unsigned InputMapper::handle(engine::Runtime& runtime, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      touchInUse_ = false;
       key(runtime, e.key, commands);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events
+      touchInUse_ = false;
       if (wantsRelativeMouse(runtime)) {
         mouseMotion_ +=
             engine::Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
@@ -98,20 +100,26 @@ unsigned InputMapper::handle(engine::Runtime& runtime, const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID) mouseButton(runtime, e.button, commands);
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      touchInUse_ = false;
+      mouseButton(runtime, e.button, commands);
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID) wheel(runtime, e.wheel, commands);
       break;
     case SDL_CONTROLLERAXISMOTION:
+      // A resting stick reports small motions too; only a real push counts as use.
+      if (std::abs(e.caxis.value) > 16000) touchInUse_ = false;
       padAxis(runtime, e.caxis, commands);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       if (e.cbutton.button >= padButtonDown_.size()) break;
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      touchInUse_ = false;
       if (padButtonDown_[e.cbutton.button] == down) break;
       padButtonDown_[e.cbutton.button] = down;
+      if (!hud_.up()) menuKey(runtime, e.cbutton.button, down);
       source(runtime, {SourceKind::PadButton, e.cbutton.button}, down, commands);
       break;
     }
@@ -121,7 +129,9 @@ unsigned InputMapper::handle(engine::Runtime& runtime, const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) finger(runtime, e.tfinger);
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      touchInUse_ = true;
+      finger(runtime, e.tfinger);
       break;
     default:
       break;
@@ -140,6 +150,22 @@ void InputMapper::key(engine::Runtime& runtime, const SDL_KeyboardEvent& e, unsi
   }
   runtime.service<engine::Input>().setKey(engineKey(code), down);
   source(runtime, {SourceKind::Key, code}, down, commands);
+}
+
+void InputMapper::menuKey(engine::Runtime& runtime, int padButton, bool down) {
+  engine::Key key = engine::Key::None;
+  switch (padButton) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = engine::Key::Up; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = engine::Key::Down; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = engine::Key::Left; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = engine::Key::Right; break;
+    case SDL_CONTROLLER_BUTTON_A: key = engine::Key::Return; break;
+    case SDL_CONTROLLER_BUTTON_B: key = engine::Key::Escape; break;
+    default: return;
+  }
+  runtime.service<engine::Input>().setKey(key, down);
 }
 
 void InputMapper::mouseButton(engine::Runtime& runtime, const SDL_MouseButtonEvent& e,
@@ -164,6 +190,10 @@ void InputMapper::wheel(engine::Runtime& runtime, const SDL_MouseWheelEvent& e,
                         unsigned& commands) {
   int steps = e.y;
   if (e.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+  if (steps != 0 && wheelOverride_ && wheelOverride_(steps > 0 ? 1 : -1)) {
+    for (int more = std::abs(steps) - 1; more > 0; --more) wheelOverride_(steps > 0 ? 1 : -1);
+    return;
+  }
   // Each notch is a tap of the bound action.
   for (; steps != 0; steps += steps > 0 ? -1 : 1) {
     const Source s{SourceKind::Wheel, steps > 0 ? 1 : -1};
@@ -264,14 +294,22 @@ void InputMapper::action(engine::Runtime& runtime, Action a, bool down, unsigned
       break;
     case Drive::Hud:
       hud_.call(runtime, now ? info.press : info.release);
+      // The game's zoom button toggles; held to scope, letting go toggles it back.
+      if (a == Action::Zoom && !now && look_.holdToScope && hud_.zooming())
+        hud_.call(runtime, info.press);
       break;
     case Drive::Cycle:
       if (now) cycle_ += info.value;
       break;
     case Drive::Back:
       in.setKey(engine::kBackKey, now);
-      // The back key does nothing while hunting; on the desktop it pauses instead.
-      if (now && hud_.up()) hud_.pressPause(runtime);
+      // The game's back key does nothing while hunting or on its result panels; on the
+      // desktop it pauses, resumes from the pause and declines the extra-time offer.
+      if (now && hud_.up()) {
+        hud_.pressPause(runtime);
+      } else if (now) {
+        hud_.pressBack(runtime);
+      }
       break;
     case Drive::Command:
       if (now && a == Action::Fullscreen) commands |= kToggleFullscreen;
@@ -280,7 +318,30 @@ void InputMapper::action(engine::Runtime& runtime, Action a, bool down, unsigned
   }
 }
 
-void InputMapper::publish(engine::Runtime& runtime, float realDelta) {
+void InputMapper::addMouseMotion(engine::Vec2 counts) { mouseMotion_ += counts; }
+
+void InputMapper::publishLook(engine::Runtime& runtime, float realDelta, const LookFrame& frame) {
+  engine::Input& in = runtime.service<engine::Input>();
+  // Degrees wanted this frame, turned into axis units through the game's look gain (the
+  // game turns by axis x gain x frame time), so a count turns the same at any frame rate.
+  engine::Vec2 look(0);
+  if (wantsRelativeMouse(runtime)) {
+    engine::Vec2 degrees = mouseMotion_ * kDegreesPerCount +
+                           padLook_ * (kStickDegreesPerSecond * realDelta);
+    degrees *= look_.mouseSensitivity * frame.scale;
+    // Screen y grows downwards; moving the mouse away from the player looks up.
+    degrees.y = look_.invertY ? degrees.y : -degrees.y;
+    degrees += frame.swayDegrees;
+    const float step = realDelta > 0 ? realDelta : 1.0f / 60.0f;
+    look.x = frame.yawGain > 0 ? degrees.x / (frame.yawGain * step) : 0.0f;
+    look.y = frame.pitchGain > 0 ? degrees.y / (frame.pitchGain * step) : 0.0f;
+  }
+  in.setAxis("Mouse X", look.x);
+  in.setAxis("Mouse Y", look.y);
+  mouseMotion_ = engine::Vec2(0);
+}
+
+void InputMapper::publish(engine::Runtime& runtime, float realDelta, const LookFrame& frame) {
   engine::Input& in = runtime.service<engine::Input>();
   if (!cycleConfigured_) {
     engine::AxisSettings steps;
@@ -288,17 +349,7 @@ void InputMapper::publish(engine::Runtime& runtime, float realDelta) {
     in.configureAxis("CycleWeapons", steps);
     cycleConfigured_ = true;
   }
-  engine::Vec2 look(0);
-  if (wantsRelativeMouse(runtime)) {
-    look = mouseMotion_ * kMouseUnitsPerPixel + padLook_ * (kStickLookPerSecond * realDelta);
-    look *= look_.mouseSensitivity;
-  }
-  // Screen y grows downwards; moving the mouse away from the player looks up.
-  look.y = look_.invertY ? look.y : -look.y;
-  in.setAxis("Mouse X", look.x);
-  in.setAxis("Mouse Y", look.y);
-  mouseMotion_ = engine::Vec2(0);
-
+  publishLook(runtime, realDelta, frame);
   in.setAxis("CycleWeapons", cycle_);
   cycle_ = 0;
 

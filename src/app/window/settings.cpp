@@ -67,6 +67,27 @@ void readWindowMode(const engine::Value& root, Reader& r, WindowMode& out) {
   }
 }
 
+// A text setting that takes one of a few names, each standing for a value.
+template <typename T, std::size_t N>
+void readChoice(const engine::Value& root, Reader& r, const char* key,
+                const std::pair<const char*, T> (&choices)[N], T& out) {
+  const engine::Value* v = root.find(key);
+  if (!v) return;
+  for (const auto& [name, value] : choices) {
+    if (v->isString() && v->asString() == name) {
+      out = value;
+      return;
+    }
+  }
+  std::string names;
+  for (const auto& [name, value] : choices) names += fmt::format("{}\"{}\"", names.empty() ? "" : " or ", name);
+  r.bad(key, names);
+}
+
+constexpr std::pair<const char*, bool> kScopeModes[] = {{"hold", true}, {"toggle", false}};
+constexpr std::pair<const char*, TouchControls> kTouchModes[] = {
+    {"auto", TouchControls::Auto}, {"on", TouchControls::On}, {"off", TouchControls::Off}};
+
 void readBindings(const engine::Value& root, Reader& r, std::vector<Binding>& out,
                   std::vector<std::string>& problems) {
   const engine::Value* v = root.find("bindings");
@@ -101,6 +122,10 @@ constexpr const char* kKnownKeys[] = {"mouseSensitivity",
                                       "masterVolume",
                                       "pauseButtonPath",
                                       "bulletTime",
+                                      "scopeMode",
+                                      "touchControls",
+                                      "statsOverlay",
+                                      "developerRewardKey",
                                       "bindings"};
 
 }  // namespace
@@ -129,6 +154,10 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
   r.number("masterVolume", s.masterVolume, 0.0f, 1.0f);
   r.text("pauseButtonPath", s.pauseButtonPath);
   r.flag("bulletTime", s.bulletTime);
+  readChoice(*root, r, "scopeMode", kScopeModes, s.holdToScope);
+  readChoice(*root, r, "touchControls", kTouchModes, s.touchControls);
+  r.flag("statsOverlay", s.statsOverlay);
+  r.flag("developerRewardKey", s.developerRewardKey);
   readBindings(*root, r, s.bindings, problems);
   for (const auto& [key, value] : root->asObject()) {
     bool known = false;
@@ -141,7 +170,7 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
 Settings loadSettings(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) {
-    engine::logWarning("settings: {} not found; using the defaults", file.string());
+    engine::logInfo("settings: {} not found; using the defaults", file.string());
     return {};
   }
   std::stringstream text;
@@ -167,6 +196,8 @@ void applyCommandLine(Settings& settings, const Options& options) {
     settings.windowMode = WindowMode::Windowed;
   }
   if (options.fullscreen) settings.windowMode = WindowMode::Fullscreen;
+  if (options.stats) settings.statsOverlay = true;
+  if (options.developerRewardKey) settings.developerRewardKey = true;
 }
 
 }  // namespace app

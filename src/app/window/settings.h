@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings for the windowed game, read from settings.json in the config
 // directory. Command-line flags override them. A missing or malformed file gives the
-// defaults (a malformed entry: that entry's default) and exactly one logged warning.
+// defaults (a malformed entry: that entry's default); a malformed file, exactly one logged
+// warning.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace app {
 struct Options;
 
 enum class WindowMode { Windowed, Fullscreen };
+// When the on-screen touch controls are drawn: while touch is in use (from a finger's
+// touch to the next mouse, key or controller input), always, or never.
+enum class TouchControls { Auto, On, Off };
 
 struct Settings {
   float mouseSensitivity = 1;   // multiplier of mouse and right-stick look
@@ -28,6 +32,12 @@ struct Settings {
   // The last target's killing shot is followed by the camera in slow motion (presentation
   // only; the hunt plays the same either way).
   bool bulletTime = true;
+  // The scope is up while the zoom button is held (false: a press toggles it).
+  bool holdToScope = true;
+  TouchControls touchControls = TouchControls::Auto;
+  bool statsOverlay = false;  // frame times in a corner of the screen
+  // A developer's shortcut: the L key claims the daily reward at any time. Off for players.
+  bool developerRewardKey = false;
   // The hunting HUD's pause button as a slash path; empty: the button bound to the
   // HUD's Pause method.
   std::string pauseButtonPath;
@@ -39,8 +49,8 @@ struct Settings {
 // names) are collected in `problems`; good entries are kept.
 Settings parseSettings(std::string_view json, std::vector<std::string>& problems);
 
-// Reads `file`; logs one warning naming the file and every problem when it is missing or
-// malformed.
+// Reads `file`; logs one warning naming the file and every problem when it is malformed
+// (a missing file is the first start: an info line).
 Settings loadSettings(const std::filesystem::path& file);
 
 // settings.json inside the config directory.

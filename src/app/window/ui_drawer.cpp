@@ -1,10 +1,12 @@
 #include "app/window/ui_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_info.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_service.h"
 #include "render/font.h"
 #include "render/texture_cache.h"
 #include "render/ui_painter.h"
@@ -25,6 +28,8 @@ constexpr std::int64_t kRescanFrames = 30;
 constexpr float kBusyRadius = 22.0f;  // pixels at 720 lines, large style
 constexpr int kBusyDots = 8;
 constexpr double kBusyTurnsPerSecond = 1.0;
+constexpr const char* kTouchControlType = "TouchControl";
+constexpr float kOutlinePixels = 1.6f;  // at 720 lines
 
 engine::Vec4 rgba(const engine::Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -106,6 +111,10 @@ void UiDrawer::rescan(engine::Runtime& runtime) {
 }
 
 void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hoverable) {
+  if (!touchTypeLooked_) {
+    touchTypeLooked_ = true;  // absent where the touch controls are not linked
+    touchType_ = engine::Registry::instance().find(kTouchControlType);
+  }
   rescan(runtime);
   order_.clear();
   for (const engine::Ref<engine::Canvas>& ref : canvases_) {
@@ -123,6 +132,8 @@ void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hovera
   }
 
   const engine::Input* in = runtime.findService<engine::Input>();
+  const engine::UiService* ui = runtime.findService<engine::UiService>();
+  focused_ = ui ? ui->focused() : nullptr;
   const bool held = in && in->pointerHeld();
   hoverable_ = hoverable || held;  // a touch shows what it presses, a resting finger nothing
   pointer_ = in ? in->pointerPosition() : engine::Vec2(-1);
@@ -142,6 +153,10 @@ void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hovera
 
 void UiDrawer::drawTree(const engine::Entity& e, const engine::Rect& parent, float scale) {
   if (!e.activeSelf()) return;
+  if (!touchShown_ && touchType_) {
+    for (const auto& c : e.components())
+      if (c->type().isA(*touchType_)) return;
+  }
   const engine::Canvas* nested = e.getComponent<engine::Canvas>();
   if (nested && !nested->enabled()) return;
   const engine::UiRect* r = e.getComponent<engine::UiRect>();
@@ -228,8 +243,28 @@ void UiDrawer::drawElement(const engine::Entity& e, const engine::Rect& rect, fl
       style.align = horizontalOf(text->alignment);
       style.verticalAlign = verticalOf(text->alignment);
       style.wrap = true;
+      if (text->outline.a > 0) {
+        render::TextStyle rim = style;
+        rim.color = tintFor(look, rgba(text->outline));
+        const float d = std::max(1.0f, kOutlinePixels * static_cast<float>(screenHeight_) / 720.0f);
+        constexpr float kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                       {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        for (const auto& o : kRing) {
+          render::Rect moved = box;
+          moved.x += o[0] * d;
+          moved.y += o[1] * d;
+          painter_.text(font_, text->text(), moved, rim);
+        }
+      }
       painter_.text(font_, text->text(), box, style);
     }
+  }
+
+  // The keyboard and controller focus: a bright frame just outside the element.
+  if (sel && sel == focused_) {
+    const float pad = 3.0f * scale;
+    painter_.rectOutline({box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad},
+                         3.0f * scale, {1.0f, 0.85f, 0.35f, 1.0f});
   }
 
   if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(sel)) {

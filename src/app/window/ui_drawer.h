@@ -16,6 +16,7 @@ class Canvas;
 class Entity;
 class Runtime;
 class Selectable;
+struct TypeInfo;
 }  // namespace engine
 
 namespace render {
@@ -41,6 +42,9 @@ class UiDrawer {
   // The spinner of a loading screen, centred; `time` in seconds turns it.
   void drawBusyIndicator(engine::Runtime& runtime, int width, int height, double time);
 
+  // Whether the on-screen touch controls (and what lies under them) are drawn.
+  void setTouchControlsShown(bool shown) { touchShown_ = shown; }
+
   // The element under the pointer at the last draw, and the one held pressed.
   engine::Selectable* hovered() const { return hovered_.get(); }
   engine::Selectable* pressed() const { return pressed_.get(); }
@@ -62,7 +66,11 @@ class UiDrawer {
   int screenHeight_ = 0;
   engine::Vec2 pointer_{0};
   bool hoverable_ = false;
+  bool touchShown_ = true;
+  const engine::TypeInfo* touchType_ = nullptr;
+  bool touchTypeLooked_ = false;
   engine::Selectable* hoverCandidate_ = nullptr;  // during a draw
+  const engine::Selectable* focused_ = nullptr;   // during a draw
   engine::Ref<engine::Selectable> hovered_;
   engine::Ref<engine::Selectable> pressed_;
 };

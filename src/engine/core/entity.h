@@ -85,6 +85,7 @@ class Entity final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool unlinking_ = false;    // destroyed, being removed from the runtime's lists
   bool survives_ = false;
   bool inWorld_ = false;      // attached and activation applied
   std::size_t tagSlot_ = 0;   // index in the runtime's tag bucket while active

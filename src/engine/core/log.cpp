@@ -11,7 +11,9 @@ struct State {
   std::mutex mutex;
   std::vector<LogLine> lines;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
   std::ofstream file;
+  std::ofstream runFile;
 };
 
 State& state() {
@@ -33,10 +35,11 @@ void write(LogLevel level, std::string_view text) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::string(text)});
-  if (s.echo) {
+  if (s.echo && level >= s.echoLevel) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }
-  if (s.file.is_open()) s.file << prefix(level) << text << '\n' << std::flush;
+  for (std::ofstream* f : {&s.file, &s.runFile})
+    if (f->is_open()) *f << prefix(level) << text << '\n' << std::flush;
 }
 
 std::size_t lineCount() {
@@ -68,6 +71,20 @@ void clear() {
 void setEcho(bool echo) {
   std::lock_guard lock(state().mutex);
   state().echo = echo;
+}
+
+void setEchoLevel(LogLevel level) {
+  std::lock_guard lock(state().mutex);
+  state().echoLevel = level;
+}
+
+bool setRunFile(const std::string& path) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.runFile.is_open()) s.runFile.close();
+  if (path.empty()) return true;
+  s.runFile.open(path, std::ios::trunc);
+  return s.runFile.is_open();
 }
 
 void setFile(const std::string& path) {

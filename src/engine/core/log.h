@@ -1,6 +1,7 @@
 #pragma once
-// Plain-text log: every line goes to stderr (unless muted) and to an in-memory capture
-// that tests and automation scripts read. Safe to call from any thread.
+// Plain-text log: every line goes to an in-memory capture that tests and automation
+// scripts read, and to the log files; stderr shows the lines at or above the echo level
+// (every line by default). Safe to call from any thread.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,8 +31,13 @@ void clear();
 
 // Stops echoing to stderr (tests); the capture still records.
 void setEcho(bool echo);
+// Echoes only lines of `level` and above to stderr (the game: warnings and errors).
+void setEchoLevel(LogLevel level);
 // Also appends every line to this file ("" closes it).
 void setFile(const std::string& path);
+// Writes every line to this file as well, from its start (the data folder's log of the
+// current run); false when it cannot be opened. "" closes it.
+bool setRunFile(const std::string& path);
 
 }  // namespace log
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -153,6 +154,7 @@ class Runtime {
   void applyActivation(Entity& root);  // after loading: runs creation and enable hooks
   Entity& createDetachedEntity(std::string name);  // no hooks until applyActivation
   void destroyImmediate(Entity& entity);  // scene unloads; hooks run now
+  void destroyImmediate(std::span<Entity* const> roots);  // many trees, in O(entities)
   void onEntityDeactivated(Entity& e);
   RoutineId startRoutine(Component& owner, Routine routine);
   void stopRoutine(RoutineId id);
@@ -185,6 +187,9 @@ class Runtime {
   void runDelayedCalls();
   void runDestruction(bool all);
   void destroyNow(Entity& e);
+  void destroyTrees(std::span<Entity* const> roots);
+  void runDestroyHooks(Entity& root, std::span<Entity* const> tree);
+  void unlinkDestroyed(std::span<Entity* const> doomed);
   void destroyComponentNow(Component& c);
   void compactComponents();
   void forgetComponent(Component& c);

@@ -40,60 +40,106 @@ void Runtime::runDestruction(bool all) {
       (all || p.due <= clock_.time + kTimeEpsilon ? due : later).push_back(p);
     pendingDestroy_ = std::move(later);
     if (due.empty()) break;
+    // Entities due together go as one batch; a component waits for those before it.
+    std::vector<Entity*> trees;
     for (const auto& p : due) {
       Object* o = findObject(p.target);
       if (auto* e = dynamic_cast<Entity*>(o)) {
-        destroyNow(*e);
-      } else if (auto* c = dynamic_cast<Component*>(o)) {
-        destroyComponentNow(*c);
+        trees.push_back(e);
+        continue;
       }
+      if (!o) continue;
+      destroyTrees(trees);
+      trees.clear();
+      // Looked up again: the batch may have taken the component with its entity.
+      if (auto* c = dynamic_cast<Component*>(findObject(p.target))) destroyComponentNow(*c);
     }
+    destroyTrees(trees);
   }
 }
 
 void Runtime::destroyImmediate(Entity& e) { destroyNow(e); }
 
+void Runtime::destroyImmediate(std::span<Entity* const> roots) { destroyTrees(roots); }
+
 void Runtime::destroyNow(Entity& e) {
-  std::vector<Entity*> tree;
-  forSubtree(e, [&](Entity& x) { tree.push_back(&x); });
+  Entity* const one = &e;
+  destroyTrees({&one, 1});
+}
+
+// Hooks run tree by tree, as destroying each tree alone would run them; the runtime's
+// lists are then swept once for the whole batch, so tearing down N entities costs O(N)
+// however many roots they hang from.
+void Runtime::destroyTrees(std::span<Entity* const> roots) {
+  // Hooks may destroy other trees of the batch: hold ids, which read as null once gone.
+  std::vector<ObjectId> ids;
+  ids.reserve(roots.size());
+  for (Entity* root : roots) ids.push_back(root->id());
+  std::vector<Entity*> doomed;
+  for (ObjectId id : ids) {
+    auto* root = dynamic_cast<Entity*>(findObject(id));
+    if (!root || root->destroying_) continue;
+    const std::size_t first = doomed.size();
+    forSubtree(*root, [&](Entity& x) { doomed.push_back(&x); });
+    runDestroyHooks(*root, std::span<Entity* const>(doomed).subspan(first));
+  }
+  unlinkDestroyed(doomed);
+}
+
+void Runtime::runDestroyHooks(Entity& root, std::span<Entity* const> tree) {
   for (Entity* x : tree) x->destroying_ = true;
   // Disable hooks first (the tree leaves the active world), then destroy hooks.
-  if (e.inWorld_ && e.activeInHierarchy_) {
+  if (root.inWorld_ && root.activeInHierarchy_) {
     for (Entity* x : tree) {
       if (x->activeInHierarchy_) {
         x->activeInHierarchy_ = false;
         removeFromTagIndex(*x);
       }
     }
-    for (Entity* x : tree) onEntityDeactivated(*x);
+    for (Entity* x : tree)
+      for (auto& c : x->components_) {
+        if (c->live_) {
+          c->live_ = false;
+          guarded(c.get(), "onDisable", [&] { c->onDisable(); });
+        }
+      }
   }
   for (Entity* x : tree)
     for (auto& c : x->components_) {
       c->destroying_ = true;
       if (c->created_) guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
     }
-  // Detach the root from its parent or the root list.
-  if (Transform* p = e.transform().parent_) {
+  // A child leaves its parent now; roots leave the root list in the batch's sweep.
+  if (Transform* p = root.transform().parent_) {
     auto& sib = p->children_;
-    sib.erase(std::find(sib.begin(), sib.end(), &e.transform()));
-  } else {
-    auto it = std::find(roots_.begin(), roots_.end(), &e);
-    if (it != roots_.end()) roots_.erase(it);
+    sib.erase(std::find(sib.begin(), sib.end(), &root.transform()));
   }
-  for (Entity* x : tree) {
+}
+
+void Runtime::unlinkDestroyed(std::span<Entity* const> doomed) {
+  if (doomed.empty()) return;
+  // No hook runs from here on, so the mark cannot reach entities of another batch.
+  for (Entity* x : doomed) x->unlinking_ = true;
+  std::vector<bool> touchedTypes(byType_.size(), false);
+  for (Entity* x : doomed)
     for (auto& c : x->components_) {
-      stopRoutinesOf(*c);
-      cancelDelayedCalls(*c, "");
       forgetComponent(*c);
-      auto& typed = byType_[c->type_->index];
-      typed.erase(std::find(typed.begin(), typed.end(), c.get()));
+      touchedTypes[c->type_->index] = true;
     }
-    componentsDirty_ = true;
-  }
-  std::erase_if(pendingStart_, [&](Component* c) { return c->entity_->destroying_; });
-  std::erase_if(entities_, [&](const std::unique_ptr<Entity>& owned) {
-    return owned->destroying_ && std::find(tree.begin(), tree.end(), owned.get()) != tree.end();
-  });
+  componentsDirty_ = true;
+  auto unlinked = [](const Component* c) { return c->entity_->unlinking_; };
+  for (std::size_t t = 0; t < touchedTypes.size(); ++t)
+    if (touchedTypes[t]) std::erase_if(byType_[t], unlinked);
+  auto ownerUnlinked = [](ObjectId owner) {
+    const auto* c = dynamic_cast<const Component*>(findObject(owner));
+    return c && c->entity_->unlinking_;
+  };
+  for (auto& r : routines_)
+    if (ownerUnlinked(r->owner)) r->dead = true;
+  std::erase_if(delayed_, [&](const DelayedCall& d) { return ownerUnlinked(d.owner); });
+  std::erase_if(pendingStart_, [](Component* c) { return c->entity_->destroying_; });
+  std::erase_if(roots_, [](const Entity* e) { return e->unlinking_; });
+  std::erase_if(entities_, [](const std::unique_ptr<Entity>& owned) { return owned->unlinking_; });
 }
 
 void Runtime::destroyComponentNow(Component& c) {

@@ -156,8 +156,10 @@ bool SceneManager::loadSceneFromText(std::string_view name, std::string_view jso
 
 bool SceneManager::apply(const std::string& name, const SceneData& data) {
   for (std::size_t i = 0; i < runtime_.services().size(); ++i) runtime_.services()[i]->onSceneUnloading();
-  for (Entity* root : std::vector<Entity*>(runtime_.rootEntities()))
-    if (!root->survivesLoads()) runtime_.destroyImmediate(*root);
+  std::vector<Entity*> unloaded;
+  for (Entity* root : runtime_.rootEntities())
+    if (!root->survivesLoads()) unloaded.push_back(root);
+  runtime_.destroyImmediate(unloaded);
   activeName_ = name;
   const auto roots = buildEntities(runtime_, data);
   for (Entity* root : roots) runtime_.applyActivation(*root);

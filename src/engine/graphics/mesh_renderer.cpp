@@ -37,6 +37,8 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("terrainResolution", &MeshRenderer::terrainResolution)
       .field("poseCycle", &MeshRenderer::poseCycle)
       .field("poseAmplitude", &MeshRenderer::poseAmplitude)
+      .field("tumbleClip", &MeshRenderer::tumbleClip)
+      .field("tumbleSpeed", &MeshRenderer::tumbleSpeed)
       .field("boltPull", &MeshRenderer::boltPull)
       .field("magazineOut", &MeshRenderer::magazineOut);
 }

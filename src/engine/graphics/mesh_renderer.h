@@ -37,6 +37,10 @@ class MeshRenderer final : public Component {
   float poseAmplitude = 30;
   float boltPull = 0;
   float magazineOut = 0;
+  // A falling body tumbles while the entity's animation plays this clip (empty: never):
+  // it rolls and pitches at this many degrees per second, its wings held still.
+  std::string tumbleClip;
+  float tumbleSpeed = 0;
 
   void onEnable() override;
   void onDisable() override;

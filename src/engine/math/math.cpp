@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -54,8 +55,24 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   }
   r = glm::normalize(r);
   const Vec3 u = glm::cross(f, r);
-  glm::mat3 m(r, u, f);  // columns: right, up, forward
-  return glm::normalize(glm::quat_cast(m));
+  // The rotation whose columns are (right, up, forward), read straight from the three
+  // axes: one square root on the largest of the four components keeps it accurate.
+  const float trace = r.x + u.y + f.z;
+  Quat q;
+  if (trace > 0) {
+    const float s = 0.5f / std::sqrt(trace + 1.0f);
+    q = Quat(0.25f / s, (u.z - f.y) * s, (f.x - r.z) * s, (r.y - u.x) * s);
+  } else if (r.x > u.y && r.x > f.z) {
+    const float s = 0.5f / std::sqrt(1.0f + r.x - u.y - f.z);
+    q = Quat((u.z - f.y) * s, 0.25f / s, (u.x + r.y) * s, (f.x + r.z) * s);
+  } else if (u.y > f.z) {
+    const float s = 0.5f / std::sqrt(1.0f + u.y - r.x - f.z);
+    q = Quat((f.x - r.z) * s, (u.x + r.y) * s, 0.25f / s, (f.y + u.z) * s);
+  } else {
+    const float s = 0.5f / std::sqrt(1.0f + f.z - r.x - u.y);
+    q = Quat((r.y - u.x) * s, (f.x + r.z) * s, (f.y + u.z) * s, 0.25f / s);
+  }
+  return q;
 }
 
 float angle(const Quat& a, const Quat& b) {
@@ -69,7 +86,27 @@ float angle(const Vec3& a, const Vec3& b) {
   return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * kRad;
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+// The usual formula with sin((1 - t)θ) expanded, so one sine-and-cosine pair of tθ and a
+// square root stand in for three sines.
+Quat slerp(const Quat& a, const Quat& bIn, float t) {
+  t = clamp01(t);
+  Quat b = bIn;
+  float c = glm::dot(a, b);
+  if (c < 0) {  // the shorter way round
+    b = -b;
+    c = -c;
+  }
+  if (c > 1.0f - std::numeric_limits<float>::epsilon()) {
+    return Quat(glm::mix(a.w, b.w, t), glm::mix(a.x, b.x, t), glm::mix(a.y, b.y, t),
+                glm::mix(a.z, b.z, t));
+  }
+  const float theta = std::acos(c);
+  const float sinTheta = std::sqrt(1.0f - c * c);
+  const float partial = t * theta;
+  const float wb = std::sin(partial) / sinTheta;
+  const float wa = std::cos(partial) - c * wb;
+  return a * wa + b * wb;
+}
 
 Quat nlerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);

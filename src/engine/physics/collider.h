@@ -44,6 +44,7 @@ class Collider : public Component {
  private:
   friend class PhysicsService;
   enum class Role { None, Static, Primary, Attached, Character };
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
 
   BodyId body_;
   Role role_ = Role::None;
@@ -57,6 +58,7 @@ class Collider : public Component {
   Quat syncedRotation_{1, 0, 0, 0};
   // Pose stamp of the transform at the last full sync; unchanged means nothing to send.
   std::uint64_t syncedStamp_ = ~0ull;
+  std::size_t serviceSlot_ = kNoSlot;  // place in the service's list while enabled
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/core/content_hash.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -32,8 +31,12 @@ void Collider::onDisable() {
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, float value) {
-  // Over the float's bits: any change of value changes the key.
-  return hashCombine(key, std::bit_cast<std::uint32_t>(value));
+  // A per-frame change check, not a content hash: never stored, never compared across runs,
+  // and computed for every collider every frame, where one multiply-xor step (FNV-1a's) per
+  // value costs a third of what a call of the content hash (engine/core/content_hash.h)
+  // does — measured on a bird level's frame. Any change of a value changes the key.
+  key ^= std::bit_cast<std::uint32_t>(value);
+  return key * 1099511628211ull;
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, const Vec3& value) {

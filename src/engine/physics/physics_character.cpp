@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -16,6 +17,7 @@ namespace engine {
 using physics_detail::Body;
 using physics_detail::CharacterState;
 using physics_detail::MoveMemo;
+using physics_detail::Neighbourhood;
 using physics_detail::toBt;
 using physics_detail::toVec;
 
@@ -28,6 +30,9 @@ constexpr btScalar kProbeOffset = 0.02f;
 constexpr btScalar kProbeRise = 0.1f;
 constexpr btScalar kDegToRad = 3.14159265358979f / 180.0f;
 constexpr btScalar kReachPad = 0.1f;  // metres around each query when noting a move's reach
+// Metres beyond a move's length and step around which its neighbourhood is gathered:
+// enough for the padded queries and a small recovery push.
+constexpr btScalar kGatherSlack = 0.15f;
 
 bool blocks(const btCollisionObject* object, const btCollisionObject* self,
             const btBroadphaseProxy* proxy, std::uint32_t mask) {
@@ -111,13 +116,19 @@ struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
 
 class Mover {
  public:
-  Mover(btCollisionWorld& world, Body& body, std::uint32_t mask)
+  Mover(btCollisionWorld& world, Neighbourhood& near, Body& body, std::uint32_t mask)
       : world_(world),
+        near_(near),
         object_(*body.object),
         shape_(static_cast<const btConvexShape*>(body.shape.shape.get())),
         ch_(*body.character),
         mask_(mask),
-        minGroundY_(std::cos(std::clamp(ch_.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {}
+        minGroundY_(std::cos(std::clamp(ch_.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {
+    // Characters stay upright, so the capsule's bounds are the same box wherever it is.
+    btTransform identity;
+    identity.setIdentity();
+    shape_->getAabb(identity, localLo_, localHi_);
+  }
 
   std::uint32_t flags = kCollidedNone;
   bool grounded = false;
@@ -127,9 +138,11 @@ class Mover {
       place(c);
       reachShape(c);
       PenetrationCallback callback(&object_, mask_);
-      world_.contactTest(&object_, callback);
-      if (callback.depth_ <= kMinMove) return;
-      c += callback.push_ * (callback.depth_ + ch_.skinWidth * 0.5f);
+      physics_detail::Penetration deepest = physics_detail::deepestPenetration(
+          near_, world_, object_, c + localLo_, c + localHi_, callback);
+      if (callback.depth_ > deepest.depth) deepest = {callback.depth_, callback.push_};
+      if (deepest.depth <= kMinMove) return;
+      c += deepest.push * (deepest.depth + ch_.skinWidth * 0.5f);
     }
   }
 
@@ -176,6 +189,12 @@ class Mover {
     object_.setWorldTransform(t);
   }
 
+  // Gathers what lies within `around` metres of the capsule at `c`, for the move's queries.
+  void gatherAround(const btVector3& c, btScalar around) {
+    const btVector3 pad(around, around, around);
+    near_.gather(c + localLo_ - pad, c + localHi_ + pad);
+  }
+
   // The box every query so far lay inside (padded).
   const btVector3& reachMin() const { return reachMin_; }
   const btVector3& reachMax() const { return reachMax_; }
@@ -187,13 +206,7 @@ class Mover {
     reachMax_.setMax(hi + pad);
   }
 
-  void reachShape(const btVector3& c) const {
-    btTransform t = object_.getWorldTransform();
-    t.setOrigin(c);
-    btVector3 lo, hi;
-    shape_->getAabb(t, lo, hi);
-    reach(lo, hi);
-  }
+  void reachShape(const btVector3& c) const { reach(c + localLo_, c + localHi_); }
 
   bool walkable(const btVector3& n) const { return n.y() >= minGroundY_; }
 
@@ -240,15 +253,10 @@ class Mover {
   }
 
   SweepHit sweep(const btVector3& from, const btVector3& to) const {
-    btTransform a, b;
-    a.setIdentity();
-    b.setIdentity();
-    a.setOrigin(from);
-    b.setOrigin(to);
     reachShape(from);
     reachShape(to);
     SweepCallback callback(from, to, &object_, mask_);
-    world_.convexSweepTest(shape_, a, b, callback);
+    physics_detail::sweepShape(near_, *shape_, localLo_, localHi_, from, to, callback);
     SweepHit hit;
     if (callback.hasHit()) {
       hit.hit = true;
@@ -297,29 +305,28 @@ class Mover {
   }
 
   btCollisionWorld& world_;
+  Neighbourhood& near_;
   btRigidBody& object_;
   const btConvexShape* shape_;
   CharacterState& ch_;
   std::uint32_t mask_;
   btScalar minGroundY_;
+  btVector3 localLo_, localHi_;  // the capsule's bounds around its centre
   btScalar maxStandY_ = 0;  // highest edge this move may stand on
   mutable btVector3 reachMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   mutable btVector3 reachMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
 };
 
 // Whether a body that is not static, and that the character's queries would meet, has
-// its broadphase bounds (those the queries test) inside the box.
-bool movableWithin(const btDiscreteDynamicsWorld& world, const btCollisionObject* self,
-                   std::uint32_t mask, const btVector3& lo, const btVector3& hi) {
-  const auto& moving = world.getNonStaticRigidBodies();
-  for (int i = 0; i < moving.size(); ++i) {
-    const btRigidBody* other = moving[i];
-    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
-    if (!proxy || !blocks(other, self, proxy, mask)) continue;
-    const btDbvtVolume& bounds = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
-    if (TestAabbAgainstAabb2(bounds.Mins(), bounds.Maxs(), lo, hi)) return true;
-  }
-  return false;
+// its broadphase bounds (those the queries test) inside the box. Asks the broadphase, so
+// the cost follows what lies near the box, not how many bodies the world holds.
+bool movableWithin(Neighbourhood& near, const btCollisionObject* self, std::uint32_t mask,
+                   const btVector3& lo, const btVector3& hi) {
+  return near.visit(lo, hi, [&](const btBroadphaseProxy* proxy) {
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !other->isStaticObject() && btRigidBody::upcast(other) &&
+           blocks(other, self, proxy, mask);
+  });
 }
 
 bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& start,
@@ -398,7 +405,8 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     return kCollidedNone;
   }
   const std::uint32_t mask = impl_->layerMasks[body->layer];
-  Mover mover(impl_->world, *body, mask);
+  Neighbourhood near(impl_->broadphase, impl_->reachStack, impl_->nearby);
+  Mover mover(impl_->world, near, *body, mask);
   const btCollisionObject* self = body->object.get();
   const btVector3 start = body->object->getWorldTransform().getOrigin();
   const btVector3 move = toBt(delta);
@@ -406,11 +414,13 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
   MoveMemo& memo = ch->memo;
   btVector3 c = start;
   if (sameMove(memo, impl_->staticVersion, start, move, wasGrounded, mask, *ch) &&
-      !movableWithin(impl_->world, self, mask, memo.reachMin, memo.reachMax)) {
+      !movableWithin(near, self, mask, memo.reachMin, memo.reachMax)) {
     c = memo.end;
     mover.flags = memo.flags;
     mover.grounded = memo.grounded;
   } else {
+    const btScalar step = wasGrounded ? ch->stepOffset : 0;  // only grounded moves step
+    mover.gatherAround(c, move.length() + step + ch->skinWidth + kGatherSlack);
     mover.recover(c);
     const btVector3 recovered = c;
     if (mover.attempt(c, move, wasGrounded, wasGrounded)) {
@@ -418,7 +428,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
       mover.attempt(c, move, wasGrounded, false);
     }
     // Remembered only when static bodies alone were within reach.
-    memo.valid = !movableWithin(impl_->world, self, mask, mover.reachMin(), mover.reachMax());
+    memo.valid = !movableWithin(near, self, mask, mover.reachMin(), mover.reachMax());
     memo.staticVersion = impl_->staticVersion;
     memo.start = start;
     memo.delta = move;

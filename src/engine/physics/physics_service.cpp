@@ -210,7 +210,8 @@ void PhysicsService::refreshRig(Entity& root) {
 }
 
 void PhysicsService::colliderEnabled(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) {
+  if (c.serviceSlot_ == Collider::kNoSlot) {
+    c.serviceSlot_ = colliders_.size();
     colliders_.push_back(&c);
   }
   Rigidbody* rb = c.entity().getComponent<Rigidbody>();
@@ -224,8 +225,18 @@ void PhysicsService::colliderEnabled(Collider& c) {
 void PhysicsService::colliderDisabled(Collider& c) {
   const bool rig = c.role_ == Collider::Role::Primary || c.role_ == Collider::Role::Character;
   removeBody(c);
-  std::erase(colliders_, &c);
+  forgetCollider(c);
   if (rig) refreshRig(c.entity());
+}
+
+// Swaps the last collider into the gap: the sync order of colliders means nothing.
+void PhysicsService::forgetCollider(Collider& c) {
+  if (c.serviceSlot_ >= colliders_.size() || colliders_[c.serviceSlot_] != &c) return;
+  Collider* last = colliders_.back();
+  colliders_[c.serviceSlot_] = last;
+  last->serviceSlot_ = c.serviceSlot_;
+  colliders_.pop_back();
+  c.serviceSlot_ = Collider::kNoSlot;
 }
 
 void PhysicsService::rigidbodyEnabled(Rigidbody& rb) {
@@ -355,15 +366,16 @@ void PhysicsService::writeBack(Rigidbody& rb) {
 // objects a few steps ahead lets those misses overlap instead of queueing one by one.
 void PhysicsService::syncColliders() {
   const std::size_t n = colliders_.size();
-  // The first few cache lines hold everything the check reads.
+  // Every cache line the check reads (objects do not start on a line boundary).
   auto fetch = [](const void* p, std::size_t size) {
     const char* bytes = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < std::min<std::size_t>(size, 192); at += 64) {
-      __builtin_prefetch(bytes + at);
-    }
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
   };
+  // A collider's shape fields (read by its shape key) follow the base class.
+  constexpr std::size_t kColliderBytes = sizeof(Collider) + 32;
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 24 < n) fetch(colliders_[i + 24], sizeof(Collider));
+    if (i + 24 < n) fetch(colliders_[i + 24], kColliderBytes);
     if (i + 16 < n) fetch(&colliders_[i + 16]->entity(), sizeof(Entity));
     if (i + 8 < n) fetch(&colliders_[i + 8]->entity().transform(), sizeof(Transform));
     if (i + 4 < n) {

@@ -47,6 +47,7 @@ class PhysicsService final : public Service {
  private:
   void rebuild(Collider& collider);
   void removeBody(Collider& collider);
+  void forgetCollider(Collider& collider);
   void refreshRig(Entity& entity);
   void attachRigidbody(Rigidbody& body);
   void syncCollider(Collider& collider);

@@ -87,7 +87,9 @@ btTransform PhysicsWorld::Impl::shapeTransform(const Body& body, const Vec3& pos
 }
 
 void PhysicsWorld::Impl::insert(Body& body) {
-  ++staticVersion;
+  // A moving body that appears needs no new version: remembered moves look for moving
+  // bodies within their reach before each reuse.
+  if (body.type == BodyType::Static) ++staticVersion;
   const int group = body.collides ? layerBit(body.layer) : 0;
   const int mask = body.collides ? static_cast<int>(layerMasks[body.layer]) : 0;
   btRigidBody& rb = *body.object;
@@ -106,7 +108,9 @@ void PhysicsWorld::Impl::insert(Body& body) {
 }
 
 void PhysicsWorld::Impl::detach(Body& body) {
-  ++staticVersion;
+  // A moving body that goes was never part of a remembered move: any within its reach
+  // keeps the move from being remembered.
+  if (body.broadphaseOnly || body.type == BodyType::Static) ++staticVersion;
   btRigidBody& rb = *body.object;
   if (!body.broadphaseOnly) {
     world.removeRigidBody(&rb);

@@ -147,9 +147,13 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveBodies = 0;
-  // Changes whenever a static body appears, goes, moves or changes what it collides with
-  // (and on any insertion), so remembered character moves know the ground is as it was.
+  // Changes whenever a static body appears, goes, moves or changes what it collides with,
+  // so remembered character moves know the ground is as it was. Moving bodies are looked
+  // up in the broadphase instead, so spawning or removing creatures forgets nothing.
   std::uint64_t staticVersion = 0;
+  // Reused by a character's move: the broadphase walk's stack, and what lies near it.
+  btAlignedObjectArray<const btDbvtNode*> reachStack;
+  std::vector<btBroadphaseProxy*> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
 

@@ -99,6 +99,7 @@ void roundAgainstBox(const Round& round, const btBoxShape& box, const btTransfor
     out.normal = outward.length2() > kTiny ? outward.normalized() : btVector3(0, 1, 0);
     out.pointOnA = out.pointOnB = tb(inside);
     out.gap = -std::max(reach, btScalar(1e-6));
+    out.depthKnown = false;
     return;
   }
   btVector3 onRound = p, onBox = clampToBox(p, half);
@@ -139,6 +140,7 @@ void roundAgainstRound(const Round& a, const Round& b, ShapeGap& out) {
   const btScalar distance = std::sqrt(closestOnSegments(a.p, a.q, b.p, b.q, ca, cb));
   out.normal = distance > 0 ? (ca - cb) / distance : btVector3(0, 1, 0);
   out.gap = distance - a.radius - b.radius;
+  out.depthKnown = distance > 0;
   out.pointOnA = ca - out.normal * a.radius;
   out.pointOnB = cb + out.normal * b.radius;
 }
@@ -163,6 +165,7 @@ bool boxAgainstBox(const btBoxShape& a, const btTransform& ta, const btBoxShape&
   out.normal = apart.normalized();
   out.pointOnA = out.pointOnB = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
   out.gap = -(a.getMargin() + b.getMargin());
+  out.depthKnown = false;
   return true;
 }
 

@@ -14,6 +14,10 @@ struct ShapeGap {
   btVector3 pointOnA{0, 0, 0};  // where the shapes come closest, world space
   btVector3 pointOnB{0, 0, 0};
   btVector3 normal{0, 1, 0};  // unit, from b towards a
+  // Whether -gap is also the depth of an overlap, with `normal` the way out of it: true
+  // unless the core segment of a round shape reaches into a box's core or the other
+  // segment, or two boxes overlap.
+  bool depthKnown = true;
 };
 
 // Fills `out` for shapes `a` and `b` at their world transforms. False when either shape

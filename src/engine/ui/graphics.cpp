@@ -16,7 +16,8 @@ void Text::describe(Describe<Text>& d) {
   d.base<Graphic>()
       .field("text", &Text::text_)
       .field("fontSize", &Text::fontSize)
-      .field("alignment", &Text::alignment);
+      .field("alignment", &Text::alignment)
+      .field("outline", &Text::outline);
 }
 
 // Scenes write the field directly, so reads clamp as well as writes.

@@ -18,6 +18,9 @@ class Text final : public Graphic {
  public:
   int fontSize = 14;  // canvas units
   TextAlignment alignment = TextAlignment::UpperLeft;
+  // A dark rim around the letters (alpha 0: none), so a label over the 3D world reads
+  // on sky, grass and snow alike.
+  Color outline{0, 0, 0, 0};
 
   const std::string& text() const { return text_; }
   // Reuses the label's storage, so rewriting a label every frame does not allocate.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/core/class_state.h"
+#include "engine/device/wall_clock.h"
 
 namespace Zevrin {
 namespace {
@@ -18,7 +19,7 @@ const bool kClockReset = engine::registerClassReset([] { clockOverride() = nullp
 
 LocalTime localNow() {
   if (clockOverride()) return clockOverride()();
-  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  return std::chrono::floor<std::chrono::seconds>(engine::WallClock::now());
 }
 
 void setLocalClock(std::function<LocalTime()> clock) {

@@ -1,6 +1,6 @@
 #pragma once
 // The device's local date and time, as the release-date gate and the app-open expiry read
-// it. Tests move it; everything else reads the system clock.
+// it: the engine's wall clock (which scripts move) unless a test replaces it here.
 #include <chrono>
 #include <functional>
 

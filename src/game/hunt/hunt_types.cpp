@@ -14,6 +14,8 @@
 #include "game/hunt/birds/damage_manager.h"
 #include "game/hunt/birds/env_birds.h"
 #include "game/hunt/birds/flying_bird_ai.h"
+#include "game/hunt/classic/classic_hud.h"
+#include "game/hunt/classic/classic_level.h"
 #include "game/hunt/classic/game_over_level_completed.h"
 #include "game/hunt/classic/game_over_script.h"
 #include "game/hunt/classic/pause_resume.h"
@@ -22,10 +24,13 @@
 #include "game/hunt/creatures/creeper.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/directors/game_master_x.h"
+#include "game/hunt/hud/ammo_notice.h"
 #include "game/hunt/hud/free_time_controller.h"
+#include "game/hunt/hud/hit_feedback.h"
 #include "game/hunt/hud/hud_menu_controller.h"
 #include "game/hunt/hud/level_complete_controller.h"
 #include "game/hunt/hud/level_fail_controller.h"
+#include "game/hunt/hud/mode_label.h"
 #include "game/hunt/hud/pause_menu_controller.h"
 #include "game/hunt/hud/review.h"
 #include "game/hunt/player_rig_types.h"
@@ -45,6 +50,9 @@ void registerHuntTypes() {
   engine::registerType<LevelFailController>();
   engine::registerType<PauseMenuController>();
   engine::registerType<Review>();
+  engine::registerType<ModeLabel>();
+  engine::registerType<HitFeedback>();
+  engine::registerType<AmmoNotice>();
 
   // Bird targets.
   engine::registerType<DamageManager>();
@@ -58,6 +66,8 @@ void registerHuntTypes() {
 
   // Second level director and the classic result and pause screens.
   engine::registerType<GameMasterX>();
+  engine::registerType<ClassicLevel>();
+  engine::registerType<ClassicHud>();
   engine::registerType<GameOverLevelCompleted>();
   engine::registerType<GameOverScript>();
   engine::registerType<PauseResume>();

@@ -1,6 +1,7 @@
 #include "game/rewards/reward_types.h"
 
 #include "engine/core/type_info.h"
+#include "game/rewards/daily_reward_script.h"
 #include "game/rewards/free_cash.h"
 #include "game/rewards/free_cash_script.h"
 #include "game/rewards/no_video_notice.h"
@@ -17,6 +18,7 @@ void registerRewardTypes() {
   engine::registerType<FreeCash4>();
   engine::registerType<FreeCashScript>();
   engine::registerType<NoVideoNotice>();
+  engine::registerType<DailyRewardScript>();
 }
 
 }  // namespace game

@@ -63,6 +63,23 @@ void registerStateSteps() {
     }
     return Result::done();
   });
+  engine::automation::registerExpectation("prefs", [](const Value& args, auto&) -> std::string {
+    if (!args.isObject()) return "prefs expectation needs an object of keys";
+    for (const auto& [key, value] : args.asObject()) {
+      const engine::RuntimePrefs& prefs = engine::runtimePrefs();
+      if (value.isString()) {
+        const std::string actual = prefs.getString(key);
+        if (actual != value.asString())
+          return "expected pref " + key + " = \"" + value.asString() + "\", found \"" + actual + "\"";
+      } else {
+        const int actual = prefs.getInt(key);
+        if (actual != static_cast<int>(value.asInt()))
+          return "expected pref " + key + " = " + std::to_string(value.asInt()) + ", found " +
+                 std::to_string(actual);
+      }
+    }
+    return {};
+  });
   engine::automation::registerExpectation("state", [](const Value& args, auto&) -> std::string {
     for (const auto& [field, value] : args.asObject()) {
       auto actual = DataCentre::fieldAsText(field);

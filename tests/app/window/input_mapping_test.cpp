@@ -18,8 +18,20 @@
 namespace app {
 namespace {
 
-// Stands in for the hunting HUD: records the handlers the window calls.
-class FakeHud : public engine::Component {
+// A menu panel that can open over the HUD, with the two handlers Escape stands for.
+class FakeMenu : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  void Resume() { calls.push_back("Resume"); }
+  void SkipButton() { calls.push_back("SkipButton"); }
+  void Home() { calls.push_back("Home"); }
+  static void describe(engine::Describe<FakeMenu>& d) {
+    d.method("Resume", &FakeMenu::Resume).method("SkipButton", &FakeMenu::SkipButton).method("Home", &FakeMenu::Home);
+  }
+};
+
+// Stands in for the hunting HUD (a menu panel itself): records the handlers the window calls.
+class FakeHud : public FakeMenu {
  public:
   std::vector<std::string> calls;
   void FirePressed() { calls.push_back("FirePressed"); }
@@ -29,7 +41,8 @@ class FakeHud : public engine::Component {
   void ReloadingUnpressed() { calls.push_back("ReloadingUnpressed"); }
   void Pause() { calls.push_back("Pause"); }
   static void describe(engine::Describe<FakeHud>& d) {
-    d.method("FirePressed", &FakeHud::FirePressed)
+    d.base<FakeMenu>()
+        .method("FirePressed", &FakeHud::FirePressed)
         .method("FireReleased", &FakeHud::FireReleased)
         .method("ZoomPressed", &FakeHud::ZoomPressed)
         .method("ReloadingPRessed", &FakeHud::ReloadingPRessed)
@@ -38,8 +51,6 @@ class FakeHud : public engine::Component {
   }
 };
 
-// A menu panel that can open over the HUD.
-class FakeMenu : public engine::Component {};
 
 SDL_Event keyEvent(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
@@ -249,19 +260,33 @@ TEST_F(InputMappingTest, MouseLooksWhileHuntingAndPointsOnMenus) {
   motion.type = SDL_MOUSEMOTION;
   motion.motion.xrel = 10;
   motion.motion.yrel = -20;  // away from the player
-  send(motion);
-  send(motion);
-  mapper.publish(rt, 1.0f / 60);
-  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
-  EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 4.0f);
-  mapper.publish(rt, 1.0f / 60);  // still mouse: no motion this frame
+  // The game turns by axis x gain x frame time; a count is a tenth of a degree at the
+  // hip, at any frame rate, and a quarter of that through a 4x scope.
+  struct Case {
+    float dt, scale;
+  } cases[] = {{1.0f / 60, 1}, {1.0f / 144, 1}, {1.0f / 30, 0.25f}};
+  LookFrame look;
+  look.yawGain = 135;
+  look.pitchGain = 90;
+  for (const Case& c : cases) {
+    look.scale = c.scale;
+    send(motion);
+    send(motion);
+    mapper.publish(rt, c.dt, look);
+    EXPECT_FLOAT_EQ(in.axis("Mouse X") * look.yawGain * c.dt, 2.0f * c.scale) << c.dt;
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y") * look.pitchGain * c.dt, 4.0f * c.scale) << c.dt;
+  }
+  look.scale = 1;
+  mapper.publish(rt, 1.0f / 60, look);  // still mouse: no motion this frame
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0);
+  mapper.publish(rt, 1.0f / 60, {});  // no look components: no turn at all
   EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0);
 
   InputMapper inverted{{}, {2.0f, true}, hud};
   inverted.handle(rt, motion);
-  inverted.publish(rt, 1.0f / 60);
-  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
-  EXPECT_FLOAT_EQ(in.axis("Mouse Y"), -4.0f);
+  inverted.publish(rt, 1.0f / 60, look);
+  EXPECT_FLOAT_EQ(in.axis("Mouse X") * look.yawGain / 60, 2.0f);
+  EXPECT_FLOAT_EQ(in.axis("Mouse Y") * look.pitchGain / 60, -4.0f);
 
   // On a menu the mouse is the UI pointer: no look, the left button presses.
   hideHud();
@@ -295,6 +320,33 @@ TEST_F(InputMappingTest, APanelOverTheHudFreesTheMouse) {
   EXPECT_TRUE(in.pointerHeld());
   press("R", true);
   EXPECT_TRUE(hudComponent->calls.empty());
+}
+
+TEST_F(InputMappingTest, EscapeOnAPanelOverTheHudResumesOrDeclines) {
+  engine::Entity& canvas = rt.createEntity("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  struct Case {
+    const char* method;
+    bool hudShown;  // a sub-menu over it, or switched away from
+    bool pressed;
+  } cases[] = {{"Resume", true, true},      {"Resume", false, true}, {"SkipButton", false, true},
+               {"Home", false, false}};
+  for (const Case& c : cases) {
+    engine::Entity& panel = rt.createEntity(std::string("Panel") + c.method, &canvas.transform());
+    panel.addComponent<engine::UiRect>();
+    auto& menu = panel.addComponent<FakeMenu>();
+    engine::Entity& button = rt.createEntity("Button", &panel.transform());
+    button.addComponent<engine::UiRect>();
+    button.addComponent<engine::Button>().onClick.add(menu, c.method);
+    hudEntity->setActive(c.hudShown);
+    hud.refresh(rt);
+    ASSERT_FALSE(hud.up());
+    press("Escape", true);
+    press("Escape", false);
+    EXPECT_EQ(menu.calls.size(), c.pressed ? 1u : 0u) << c.method << " hud " << c.hudShown;
+    EXPECT_TRUE(hudComponent->calls.empty()) << "no pause under a panel";
+    rt.destroyImmediate(panel);
+  }
 }
 
 TEST_F(InputMappingTest, AReleaseFollowsItsPress) {

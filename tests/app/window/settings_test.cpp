@@ -23,7 +23,8 @@ TEST(SettingsTest, EveryEntryIsRead) {
       "mouseSensitivity": 2.5, "invertY": true, "fieldOfViewOffset": -10,
       "windowMode": "fullscreen", "windowWidth": 1920, "windowHeight": 1080,
       "vsync": false, "maxFps": 144, "masterVolume": 0.25,
-      "pauseButtonPath": "HUD/Canvas/Pause",
+      "pauseButtonPath": "HUD/Canvas/Pause", "scopeMode": "toggle", "touchControls": "on",
+      "statsOverlay": true, "developerRewardKey": true,
       "bindings": {"Jump": ["J", "Pad A"], "Fire": "Mouse Right"}})",
                                    problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
@@ -37,6 +38,11 @@ TEST(SettingsTest, EveryEntryIsRead) {
   EXPECT_EQ(s.maxFps, 144);
   EXPECT_FLOAT_EQ(s.masterVolume, 0.25f);
   EXPECT_EQ(s.pauseButtonPath, "HUD/Canvas/Pause");
+  EXPECT_FALSE(s.holdToScope);
+  EXPECT_EQ(s.touchControls, TouchControls::On);
+  EXPECT_TRUE(s.statsOverlay);
+  EXPECT_TRUE(s.developerRewardKey);
+  EXPECT_FALSE(Settings{}.developerRewardKey) << "off unless asked for";
   EXPECT_TRUE(bound(s, "J", Action::Jump));
   EXPECT_TRUE(bound(s, "Pad A", Action::Jump));
   EXPECT_FALSE(bound(s, "Space", Action::Jump));
@@ -61,6 +67,8 @@ TEST(SettingsTest, BadEntriesFallBackOneByOne) {
       {R"({"maxFps": 100000})", "\"maxFps\""},
       {R"({"masterVolume": 1.5})", "\"masterVolume\""},
       {R"({"pauseButtonPath": 3})", "\"pauseButtonPath\" should be a text"},
+      {R"({"scopeMode": "sometimes"})", "\"scopeMode\" should be \"hold\" or \"toggle\""},
+      {R"({"touchControls": true})", "\"touchControls\" should be \"auto\" or \"on\" or \"off\""},
       {R"({"bindings": ["Jump"]})", "\"bindings\" should be an object"},
       {R"({"bindings": {"Jump": 32}})", "\"bindings.Jump\""},
       {R"({"bindings": {"Jump": ["Hyperspace"]}})", "unknown input \"Hyperspace\""},
@@ -107,13 +115,15 @@ class SettingsFileTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(SettingsFileTest, MissingOrMalformedFilesGiveDefaultsAndOneWarning) {
+TEST_F(SettingsFileTest, MissingFilesGiveDefaultsQuietlyAndMalformedOnesOneWarning) {
   const std::filesystem::path file = settingsFile(dir);
   EXPECT_EQ(file.filename(), "settings.json");
 
+  // No file yet is every first start: the defaults, said on the log, not as a warning.
   std::size_t mark = engine::log::lineCount();
   Settings s = loadSettings(file);
-  EXPECT_EQ(warningsSince(mark), 1u);
+  EXPECT_EQ(warningsSince(mark), 0u);
+  EXPECT_TRUE(engine::log::containsSince(mark, "not found; using the defaults"));
   EXPECT_EQ(s.windowWidth, 1280);
 
   std::ofstream(file) << R"({"windowWidth": "wide", "invertY": 2, "nonsense": 1, "vsync": false})";
@@ -155,6 +165,11 @@ TEST(SettingsTest, CommandLineFlagsWin) {
   applyCommandLine(s, o);
   EXPECT_EQ(s.windowMode, WindowMode::Fullscreen);
   EXPECT_EQ(s.windowWidth, 800);
+
+  EXPECT_FALSE(s.developerRewardKey);
+  o.developerRewardKey = true;  // --dev-reward-key
+  applyCommandLine(s, o);
+  EXPECT_TRUE(s.developerRewardKey);
 }
 
 }  // namespace

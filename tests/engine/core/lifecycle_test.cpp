@@ -141,3 +141,65 @@ TEST_F(RuntimeTest, QueriesIncludeDerivedTypesAndSkipInactive) {
   EXPECT_EQ(rt.findAll<Base>().size(), 1u);
   EXPECT_EQ(rt.findFirst<Derived>(), nullptr);
 }
+
+// Destroys another tree at once from its own destroy hook.
+struct Chain : Component {
+  Ref<Entity> next;
+  void onDestroy() override {
+    if (next) runtime().destroyImmediate(*next);
+  }
+};
+
+// Trees destroyed together run their hooks tree by tree, leave every list of the runtime,
+// and take their delayed calls with them; a hook that destroys another tree of the same
+// batch at once is safe, and that tree's hooks run once.
+TEST_F(RuntimeTest, TreesDestroyedTogetherRunTheirHooksAndLeaveNoTrace) {
+  registerType<Chain>();
+  auto make = [&](const char* name, Transform* parent = nullptr) -> Entity& {
+    Entity& e = rt.createEntity(name, parent);
+    e.setTag("Doomed");
+    e.addComponent<Probe>().label = name;
+    return e;
+  };
+  Entity& a = make("a");
+  Entity& b = make("b");
+  make("b1", &b.transform());
+  Entity& c = make("c");
+  Entity& keep = make("keep");
+  c.addComponent<Chain>().next = a;  // c's destroy hook takes a out first
+  b.getComponent<Probe>()->invoke("Ping", 0.5f);
+  frames(1);
+  journal.clear();
+  for (Entity* e : {&c, &b, &a}) rt.destroy(*e);
+  frames(1);
+  std::erase_if(journal, [](const std::string& j) {
+    return j.ends_with(":update") || j.ends_with(":late");
+  });
+  EXPECT_EQ(journal, (Strings{"c:disable", "c:destroy", "a:disable", "a:destroy", "b:disable",
+                              "b1:disable", "b:destroy", "b1:destroy"}));
+  EXPECT_EQ(rt.countWithTag("Doomed"), 1u);
+  EXPECT_EQ(rt.findAll<Probe>().size(), 1u);
+  EXPECT_EQ(rt.rootEntities(), (std::vector<Entity*>{&keep}));
+  EXPECT_EQ(rt.entityCount(), 1u);
+  journal.clear();
+  frames(60);
+  EXPECT_EQ(of("b"), Strings{}) << "the delayed call went with its owner";
+}
+
+TEST_F(RuntimeTest, TearingDownARuntimeRunsEveryHookOnce) {
+  registerType<Chain>();
+  {
+    Runtime inner;
+    Entity& first = inner.createEntity("first");
+    first.addComponent<Probe>().label = "first";
+    Entity& second = inner.createEntity("second");
+    second.addComponent<Probe>().label = "second";
+    first.addComponent<Chain>().next = second;
+    for (int i = 0; i < 100; ++i) inner.createEntity("filler").addComponent<Probe>().label = "filler";
+    inner.step(1.0 / 60);
+    journal.clear();
+  }
+  EXPECT_EQ(of("first"), (Strings{"disable", "destroy"}));
+  EXPECT_EQ(of("second"), (Strings{"disable", "destroy"}));
+  EXPECT_EQ(of("filler").size(), 200u);
+}

@@ -248,5 +248,62 @@ TEST(CharacterBody, StandingBodyNoticesTheWorldChangingAroundIt) {
   }
 }
 
+// The moving bodies near a standing body are looked up rather than listed; each of these
+// must still reach it, however far away the other body was before.
+TEST(CharacterBody, StandingBodyNoticesMovingBodiesComingAndGoing) {
+  struct Case {
+    const char* name;
+    std::function<BodyId(PhysicsWorld&)> place;  // the other body, before standing begins
+    std::function<void(PhysicsWorld&, BodyId other)> change;
+    std::function<void(const Vec3& feet)> expect;
+  };
+  // A kinematic platform over a pit, the body standing on it.
+  auto platform = [](PhysicsWorld& w) {
+    w.createBody(box({0, -10.5f, 0}, {10, 0.5f, 10}));
+    return w.createBody(box({0, -0.5f, 0}, {2, 0.5f, 2}, BodyType::Kinematic));
+  };
+  auto fell = [](const Vec3& p) { EXPECT_LT(p.y, -0.5f); };
+  const Case cases[] = {
+      {"dynamic ball thrown into it from far away in one step",
+       [](PhysicsWorld& w) {
+         addFloor(w);
+         BodyDesc ball = sphere({60, 1, 0}, 0.5f);
+         ball.useGravity = false;
+         return w.createBody(ball);
+       },
+       [](PhysicsWorld& w, BodyId ball) { w.teleport(ball, {0.6f, 1, 0}, Quat(1, 0, 0, 0)); },
+       [](const Vec3& p) { EXPECT_LT(p.x, 0.1f - 0.4f + 0.02f); }},
+      {"character teleported into it from far away",
+       [](PhysicsWorld& w) {
+         addFloor(w);
+         return w.createCharacter(standing({-60, 0.01f, 0}));
+       },
+       [](PhysicsWorld& w, BodyId other) {
+         w.teleport(other, {-0.5f, 0.01f, 0}, Quat(1, 0, 0, 0));
+       },
+       [](const Vec3& p) { EXPECT_GT(p.x, 0.25f); }},
+      {"platform it stands on removed", platform,
+       [](PhysicsWorld& w, BodyId other) { w.removeBody(other); }, fell},
+      {"platform it stands on turned into a trigger", platform,
+       [](PhysicsWorld& w, BodyId other) { w.setTrigger(other, true); }, fell},
+      {"platform it stands on lowered by a script", platform,
+       [](PhysicsWorld& w, BodyId other) { w.setPose(other, {0, -1.5f, 0}, Quat(1, 0, 0, 0)); },
+       [](const Vec3& p) { EXPECT_NEAR(p.y, -1.0f, 0.03f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const BodyId other = c.place(world);
+    const BodyId id = world.createCharacter(standing({0, 0.2f, 0}));
+    walk(world, id, Vec3(0.0f), 0.5f);
+    run(world, 0.5f);  // steps between the moves, as frames have
+    walk(world, id, Vec3(0.0f), 0.2f);
+    ASSERT_TRUE(world.isGrounded(id));
+    c.change(world, other);
+    walk(world, id, Vec3(0.0f), 0.5f);
+    c.expect(world.position(id));
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -279,6 +279,34 @@ TEST_F(PhysicsComponents, CharacterBodyCrouchesUnderALowCeiling) {
   EXPECT_NEAR(player.transform().position().y, 0.0f, 0.03f);
 }
 
+// A character standing still repeats its move; a static floor that a script moves must
+// still carry it down (and a wall moved into it must still push it aside).
+TEST_F(PhysicsComponents, StandingCharacterFollowsAStaticColliderAScriptMoves) {
+  Entity& ground = floor();
+  Entity& wall = rt.createEntity("Wall");
+  wall.transform().setPosition({30, 1, 0});
+  wall.addComponent<BoxCollider>().size = {1, 2, 4};
+  Entity& player = rt.createEntity("Player");
+  auto& body = player.addComponent<CharacterBody>();
+  body.radius = 0.4f;
+  body.center = {0, 1, 0};
+  auto stand = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      body.move(Vec3(0, -0.05f, 0));
+      frames(1);
+    }
+  };
+  stand(30);
+  ASSERT_TRUE(body.isGrounded());
+  ground.transform().setPosition({0, -1.5f, 0});
+  stand(60);
+  EXPECT_NEAR(player.transform().position().y, -1.0f, 0.03f);
+  EXPECT_TRUE(body.isGrounded());
+  wall.transform().setPosition({0.7f, 0, 0});  // its face at x = 0.2, inside the capsule
+  stand(10);
+  EXPECT_LT(player.transform().position().x, 0.2f - 0.4f + 0.02f);
+}
+
 TEST_F(PhysicsComponents, CharacterBodyPassesThroughItsOwnRigsColliders) {
   floor();
   Entity& player = rt.createEntity("Player");

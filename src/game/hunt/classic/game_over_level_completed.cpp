@@ -9,7 +9,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/runtime_prefs.h"
 #include "engine/ui/text.h"
-#include "game/hunt/classic/classic_scene_loads.h"
+#include "game/framework/classic_scene_loads.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/state/data_centre.h"
 #include "game/state/runtime_keys.h"
@@ -37,7 +37,13 @@ void setText(const engine::Ref<engine::Entity>& e, std::string_view text) {
 // Marks day (or night) level `level` as completed with target `target`; values outside
 // the classic ranges record nothing.
 void recordCompletion(bool day, int target, int level) {
-  if (target < 0 || target >= kTargets || level < kFirstLevel || level > kLastLevel) return;
+  if (target < 0 || target >= kTargets || level < kFirstLevel || level > kLastLevel) {
+    // Only a damaged store holds such values; no level card opens for them.
+    engine::logWarning("classic {} level {} with target {} is outside levels {}..{} and targets "
+                       "0..{}; no completion recorded",
+                       day ? "day" : "night", level, target, kFirstLevel, kLastLevel, kTargets - 1);
+    return;
+  }
   engine::runtimePrefs().setInt(
       day ? keys::animalDayLevel(target, level) : keys::animalNightLevel(target, level), 1);
 }

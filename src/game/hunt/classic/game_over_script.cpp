@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/prefs/runtime_prefs.h"
-#include "game/hunt/classic/classic_scene_loads.h"
+#include "game/framework/classic_scene_loads.h"
 #include "game/hunt/common/screen_awake.h"
 #include "game/state/runtime_keys.h"
 

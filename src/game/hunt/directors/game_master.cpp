@@ -155,13 +155,27 @@ bool GameMaster::Awake01() {
 }
 
 bool GameMaster::levelTime(int levelIndex, float& seconds) const {
-  if (levelIndex < 0 || levelIndex >= static_cast<int>(GameTimeArray.size())) {
+  if (GameTimeArray.empty() || levelIndex < 0) {
     engine::logError("{}: level set-up refused: level index {} is outside the level time table ({} entries)",
                      describeSelf(), levelIndex, GameTimeArray.size());
     return false;
   }
+  // Past the last level the hunt goes on at the top of the table: the longest level's
+  // time with the tier's targets, so progress never ends on a level that cannot start.
+  const auto last = static_cast<int>(GameTimeArray.size()) - 1;
+  if (levelIndex > last) {
+    engine::logWarning("{}: level index {} is past the level time table; playing its last entry ({} s)",
+                       describeSelf(), levelIndex, GameTimeArray.back());
+    levelIndex = last;
+  }
   seconds = static_cast<float>(GameTimeArray[static_cast<std::size_t>(levelIndex)]);
   return true;
+}
+
+void GameMaster::showBirdTotal() {
+  // The target label's total is the scene's in bird levels, which cannot know how many
+  // birds the row draws; a scene that leaves it at 0 shows the number spawned instead.
+  if (totalAnimals <= 0) totalAnimals = totalBirds;
 }
 
 bool GameMaster::applyBirdRow(int tier) {
@@ -195,6 +209,7 @@ bool GameMaster::applyBirdRow(int tier) {
       spawn(Birdslv1[static_cast<std::size_t>(templ)], at.position(), at.rotation());
     }
     totalBirds = count;
+    showBirdTotal();
     return true;
   }
   if (templateCount <= kBirdTopFirstTemplate) return refuse("bird template", kBirdTopFirstTemplate);
@@ -212,6 +227,7 @@ bool GameMaster::applyBirdRow(int tier) {
   }
   currentGameTime = kTopTierTime;
   totalBirds = kBirdTopCount;
+  showBirdTotal();
   return true;
 }
 

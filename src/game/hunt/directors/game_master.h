@@ -76,6 +76,7 @@ class GameMaster : public engine::Component {
   bool applyBirdRow(int tier);
   bool applyAnimalRow(int tier);
   bool levelTime(int levelIndex, float& seconds) const;
+  void showBirdTotal();
   void findHud();
   void writeLabels();
 };

@@ -211,7 +211,9 @@ TEST_P(LevelTimes, BothModesStartFromTheLevelTimeTable) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelTimes,
                          ::testing::Values(LevelTime{0, "01:00"}, LevelTime{3, "04:00"},
                                            LevelTime{7, "05:00"}, LevelTime{10, "06:00"},
-                                           LevelTime{15, "07:00"}, LevelTime{23, "12:00"}));
+                                           LevelTime{15, "07:00"}, LevelTime{23, "12:00"},
+                                           // past the table: its last entry
+                                           LevelTime{24, "12:00"}, LevelTime{40, "12:00"}));
 
 TEST_F(DirectorTest, LabelsShowMinutesAndSecondsWithTwoDigitsEach) {
   struct Case {
@@ -225,6 +227,18 @@ TEST_F(DirectorTest, LabelsShowMinutesAndSecondsWithTwoDigitsEach) {
     rt.step(0);
     EXPECT_EQ(timeLabel(), c.label) << c.seconds;
   }
+}
+
+TEST_F(DirectorTest, BirdLevelsShowTheSceneTotalOrElseTheBirdsSpawned) {
+  DataCentre::ModeID = 1;
+  DataCentre::PlayerLvlbrd = 3;
+  loadAtTimeZero();
+  EXPECT_EQ(beastsLabel(), std::to_string(director().totalBirds) + " / 5");
+  LevelSpec untold;
+  untold.totalAnimals = 0;
+  loadAtTimeZero(untold);
+  const std::string n = std::to_string(director().totalBirds);
+  EXPECT_EQ(beastsLabel(), n + " / " + n);
 }
 
 TEST_F(DirectorTest, NoModeSpawnsNothingShowsZeroAndNeverCompletes) {
@@ -388,15 +402,15 @@ LevelSpec with(int birdPoints, int animalPoints, int birdTemplates, int animalTe
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Refusals,
-    ::testing::Values(Refusal{"BirdLevel24", 1, 1, 24, {}}, Refusal{"AnimalLevel30", 2, 1, 30, {}},
+    ::testing::Values(Refusal{"NegativeLevel", 1, 1, -1, {}},
+                      Refusal{"EmptyTimeTable", 2, 1, 0, with(10, 19, 8, 9, R"(, "GameTimeArray": [])")},
                       Refusal{"BirdTooFewPoints", 1, 3, 0, with(3, 19, 8, 9)},
                       Refusal{"BirdTooFewTemplates", 1, 2, 0, with(10, 19, 1, 9)},
                       Refusal{"BirdTopTierTooFewTemplates", 1, 8, 0, with(10, 19, 7, 9)},
                       Refusal{"BirdTopTierTooFewPoints", 1, 8, 0, with(9, 19, 8, 9)},
                       Refusal{"AnimalTooFewPoints", 2, 8, 0, with(10, 12, 8, 9)},
                       Refusal{"AnimalTopTierTooFewTemplates", 2, 9, 0, with(10, 19, 8, 8)},
-                      Refusal{"MissingTemplate", 1, 1, 0, [] { LevelSpec s; s.addTemplates = false; return s; }()},
-                      Refusal{"ShortTimeTable", 1, 1, 2, with(10, 19, 8, 9, R"(, "GameTimeArray": [60, 60])")}),
+                      Refusal{"MissingTemplate", 1, 1, 0, [] { LevelSpec s; s.addTemplates = false; return s; }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

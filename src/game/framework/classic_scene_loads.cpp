@@ -1,4 +1,4 @@
-#include "game/hunt/classic/classic_scene_loads.h"
+#include "game/framework/classic_scene_loads.h"
 
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"

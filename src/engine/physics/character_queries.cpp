@@ -1,0 +1,172 @@
+#include "engine/physics/character_queries.h"
+
+#include <cmath>
+
+#include "engine/physics/shape_gap.h"
+
+namespace engine::physics_detail {
+namespace {
+
+enum class Outcome { Miss, Hit, Unsolved };
+
+struct Contact {
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};  // from the object towards the moving shape
+  btVector3 point{0, 0, 0};   // on the object's surface
+};
+
+// The radius of a shape that is a ball (a sphere, or a capsule without a middle), else 0.
+btScalar ballRadius(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      return capsule.getHalfHeight() == 0 ? capsule.getRadius() : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// A ball of radius `r` moving by `motion` from `from`, against a ball at `centre`.
+Outcome ballAgainstBall(const btVector3& from, const btVector3& motion, btScalar r,
+                        const btVector3& centre, btScalar radius, Contact& out) {
+  const btVector3 m = from - centre;
+  const btScalar reach = r + radius;
+  const btScalar a = motion.length2();
+  const btScalar b = m.dot(motion);
+  const btScalar c = m.length2() - reach * reach;
+  if (b >= 0 || a == 0) return Outcome::Miss;  // moving away, or not at all
+  btScalar t = 0;
+  if (c > 0) {
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return Outcome::Miss;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t > 1) return Outcome::Miss;
+  }
+  const btVector3 at = from + motion * t - centre;
+  if (at.length2() < SIMD_EPSILON) return Outcome::Unsolved;
+  out.fraction = t;
+  out.normal = at.normalized();
+  out.point = centre + out.normal * radius;
+  return Outcome::Hit;
+}
+
+// A ball against a box, whose corners and edges Bullet rounds by its margin. Solved when
+// the first touch is on a flat face, which is where almost every touch is.
+Outcome ballAgainstBox(const btVector3& from, const btVector3& motion, btScalar r,
+                       const btBoxShape& box, const btTransform& pose, Contact& out) {
+  const btScalar margin = box.getMargin();
+  const btVector3 inner = box.getHalfExtentsWithMargin() - btVector3(margin, margin, margin);
+  const btScalar reach = r + margin;
+  const btVector3 outer = inner + btVector3(reach, reach, reach);
+  const btVector3 start = pose.invXform(from);
+  const btVector3 move = pose.getBasis().transpose() * motion;
+  // Slabs of the box grown by the reach: the first entry is the only candidate.
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(move[i]) < SIMD_EPSILON) {
+      if (std::fabs(start[i]) > outer[i]) return Outcome::Miss;
+      continue;
+    }
+    btScalar t0 = (-outer[i] - start[i]) / move[i];
+    btScalar t1 = (outer[i] - start[i]) / move[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return Outcome::Miss;
+  }
+  if (axis < 0) return Outcome::Unsolved;  // starts inside the grown box
+  const btVector3 at = start + move * enter;
+  for (int i = 0; i < 3; ++i) {
+    if (i != axis && std::fabs(at[i]) > inner[i]) return Outcome::Unsolved;  // edge or corner
+  }
+  btVector3 normal(0, 0, 0);
+  normal[axis] = at[axis] > 0 ? 1 : -1;
+  out.fraction = enter;
+  out.normal = pose.getBasis() * normal;
+  out.point = pose(at - normal * r);
+  return Outcome::Hit;
+}
+
+Outcome solve(const btVector3& from, const btVector3& motion, btScalar r,
+              const btCollisionObject& object, Contact& out) {
+  if (r == 0) return Outcome::Unsolved;
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (const btScalar radius = ballRadius(shape); radius > 0) {
+    return ballAgainstBall(from, motion, r, pose.getOrigin(), radius, out);
+  }
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return ballAgainstBox(from, motion, r, static_cast<const btBoxShape&>(shape), pose, out);
+  }
+  return Outcome::Unsolved;
+}
+
+}  // namespace
+
+void sweepShape(Neighbourhood& near, const btConvexShape& shape,
+                const btVector3& localLo, const btVector3& localHi, const btVector3& from,
+                const btVector3& to,
+                btCollisionWorld::ConvexResultCallback& callback) {
+  btTransform start, end;
+  start.setIdentity();
+  end.setIdentity();
+  start.setOrigin(from);
+  end.setOrigin(to);
+  btVector3 lo = from + localLo, hi = from + localHi;
+  lo.setMin(to + localLo);
+  hi.setMax(to + localHi);
+  const btVector3 motion = to - from;
+  const btScalar r = ballRadius(shape);
+  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
+    if (!callback.needsCollision(proxy)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Contact contact;
+    switch (solve(from, motion, r, *object, contact)) {
+      case Outcome::Miss:
+        break;
+      case Outcome::Hit:
+        if (contact.fraction < callback.m_closestHitFraction) {
+          btCollisionWorld::LocalConvexResult result(object, nullptr, contact.normal,
+                                                     contact.point, contact.fraction);
+          callback.addSingleResult(result, true);
+        }
+        break;
+      case Outcome::Unsolved:
+        btCollisionWorld::objectQuerySingle(&shape, start, end, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0);
+        break;
+    }
+    return callback.m_closestHitFraction == 0;
+  });
+}
+
+Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world,
+                               btCollisionObject& self, const btVector3& lo, const btVector3& hi,
+                               btCollisionWorld::ContactResultCallback& fallback) {
+  Penetration deepest;
+  const btCollisionShape& shape = *self.getCollisionShape();
+  const bool primitive = isPrimitive(shape.getShapeType());
+  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (other == &self || !fallback.needsCollision(proxy)) return false;
+    ShapeGap gap;
+    if (primitive && primitiveGap(shape, self.getWorldTransform(), *other->getCollisionShape(),
+                                  other->getWorldTransform(), gap) &&
+        gap.depthKnown) {
+      if (-gap.gap > deepest.depth) deepest = {-gap.gap, gap.normal};
+    } else {
+      world.contactPairTest(&self, other, fallback);
+    }
+    return false;
+  });
+  return deepest;
+}
+
+}  // namespace engine::physics_detail
