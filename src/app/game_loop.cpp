@@ -98,6 +98,15 @@ int runGame(const Options& o) {
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   if (!startLog(o, ro.dataDir)) return 2;
+  std::string dataError;
+  ro.assetDir = gameDataDir(o.assetsDir, dataError);
+  if (ro.assetDir.empty()) {
+    engine::logError("{}", dataError);
+    return 1;
+  }
+  // Set before any runtime exists, so the baked meshes are read from the same data folder.
+  engine::setDefaultAssetDir(ro.assetDir);
+  ro.cacheDir = defaultCacheDir();
   registerEverything();
   engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);

@@ -11,6 +11,7 @@
 #include "app/window/mouse_feed.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_drawer.h"
+#include "app/window/window_icon.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
@@ -72,7 +73,8 @@ bool GameWindow::start() {
     return false;
   }
   font_ = std::make_unique<render::Font>();
-  if (!font_->load()) engine::logWarning("window: no UI font; labels are not drawn");
+  const bool fontLoaded = options_.fontFile.empty() ? font_->load() : font_->load(options_.fontFile);
+  if (!fontLoaded) return false;  // logged with the file or what was looked for
   const std::filesystem::path textures = runtime_.options().assetDir / "textures";
   meshes_ = std::make_unique<render::MeshLibrary>();
   scene_ = std::make_unique<render::SceneRenderer>(*renderer_, *meshes_, textures);
@@ -84,6 +86,7 @@ bool GameWindow::start() {
   ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
 
   if (!context_->isOffscreen()) {
+    setWindowIcon(context_->window(), runtime_.options().assetDir);
     runtime_.service<engine::Device>().setHeadless(false);  // links open in the browser
     if (settings_.windowMode == WindowMode::Fullscreen) toggleFullscreen();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -95,7 +98,7 @@ bool GameWindow::start() {
   runtime_.service<engine::UiService>().setScreenSize(
       {static_cast<float>(width()), static_cast<float>(height())});
   runtime_.setRenderHook([this] { draw(); });
-  setScreenshotTaker([this](const std::filesystem::path& file) { return capture(file); });
+  setScreenshotTaker([this](const std::filesystem::path& file) { return queueCapture(file); });
   setMouseFeed(
       [](void* self, engine::Vec2 counts) {
         auto* w = static_cast<GameWindow*>(self);
@@ -356,7 +359,7 @@ void GameWindow::draw() {
   ++framesDrawn_;
   if (screenshotWanted_) {
     screenshotWanted_ = false;
-    saveBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));
+    queueBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));
   }
 }
 
@@ -368,8 +371,23 @@ void GameWindow::present() {
 }
 
 bool GameWindow::capture(const std::filesystem::path& file) {
+  return queueCapture(file) && finishScreenshots();
+}
+
+bool GameWindow::queueCapture(const std::filesystem::path& file) {
   draw();
-  return saveBackBuffer(file);
+  return queueBackBuffer(file);
+}
+
+bool GameWindow::finishScreenshots() {
+  return screenshots_.finish();
+}
+
+bool GameWindow::queueBackBuffer(const std::filesystem::path& file) {
+  // Only the read-back happens in this frame; the PNG is encoded on the screenshot thread.
+  render::Image image;
+  context_->readPixels(image);
+  return screenshots_.save(std::move(image), file);
 }
 
 void GameWindow::grab(render::Image& out) {
@@ -381,21 +399,6 @@ void GameWindow::readOpaque(render::Image& out) const {
   context_->readPixels(out);
   // Blended UI leaves partial alpha in the framebuffer; a picture is opaque.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-}
-
-bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    engine::logError("screenshot: cannot make the folder {}: {}", file.parent_path().string(),
-                     ec.message());
-    return false;
-  }
-  render::Image image;
-  readOpaque(image);
-  if (!render::writePng(file.string(), image)) return false;
-  engine::logInfo("screenshot saved to {}", file.string());
-  return true;
 }
 
 }  // namespace app

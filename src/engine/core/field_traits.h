@@ -250,7 +250,12 @@ struct FieldTraits<std::vector<V>> {
     std::vector<V> items(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (!E::fromValue(v.asArray()[i], items[i], r, err)) {
-        err = "[" + std::to_string(i) + "] " + err;
+        // Appended piecewise: GCC 12 at -O3 misreads `"[" + std::to_string(i)` as an
+        // overlapping copy (-Wrestrict, GCC bug 105329).
+        std::string where(1, '[');
+        where += std::to_string(i);
+        where += "] ";
+        err.insert(0, where);
         return false;
       }
     }

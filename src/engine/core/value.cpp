@@ -32,7 +32,35 @@ nlohmann::json toJson(const Value& v) {
   return nullptr;
 }
 
+// Moves every non-empty list or object held directly in `array` or `object` onto `out`.
+void detachContainers(Value::Array* array, Value::Object* object, std::vector<Value>& out) {
+  auto take = [&](Value& child) {
+    if ((child.isArray() && !child.asArray().empty()) ||
+        (child.isObject() && !child.asObject().empty()))
+      out.push_back(std::move(child));
+  };
+  if (array)
+    for (Value& child : *array) take(child);
+  if (object)
+    for (auto& [key, child] : *object) take(child);
+}
+
 }  // namespace
+
+// A deeply nested tree (a file of 20,000 nested lists reads fine) would overflow the stack
+// if each level's destructor ran the next; the levels are taken apart one at a time instead.
+Value::~Value() {
+  Array* array = std::get_if<Array>(&v_);
+  Object* object = std::get_if<Object>(&v_);
+  if (!array && !object) return;
+  std::vector<Value> pending;
+  detachContainers(array, object, pending);
+  while (!pending.empty()) {
+    Value next = std::move(pending.back());
+    pending.pop_back();
+    detachContainers(std::get_if<Array>(&next.v_), std::get_if<Object>(&next.v_), pending);
+  }
+}
 
 bool Value::asBool() const {
   if (auto* b = std::get_if<bool>(&v_)) return *b;

@@ -18,6 +18,11 @@ class Value {
   using Object = std::map<std::string, Value, std::less<>>;
 
   Value() = default;
+  Value(const Value&) = default;
+  Value(Value&&) = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) = default;
+  ~Value();
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
   Value(int i) : v_(static_cast<std::int64_t>(i)) {}
