@@ -383,4 +383,6 @@ bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
   return true;
 }
 
+bool GameWindow::bulletTimeShown() const { return scene_ && scene_->stats().bulletTime; }
+
 }  // namespace app
