@@ -36,20 +36,19 @@ std::optional<engine::Value> readScript(const std::string& file, std::string& er
 }
 
 std::string firstScene(engine::Runtime& rt, const Options& o) {
-  // The menu screens are not part of the game yet, so a plain start goes hunting: birds in
-  // the grass forest, through the start-up scene as every run.
-  const bool plainStart = o.scene.empty() && o.script.empty() && !o.frames && !o.seconds;
-  if (plainStart || !o.mode.empty() || o.env || o.level || o.tier) {
+  if (!o.mode.empty() || o.env || o.level || o.tier) {
     QuickHunt h;
     h.mode = o.mode.empty() ? "birds" : o.mode;
     h.env = o.env.value_or(1);
     h.level = o.level;
     h.tier = o.tier;
     // The hunt boots through the start-up scene like any run, so the ad facade and the
-    // reward manager exist in it; the start-up routine then loads the hunting scene.
+    // reward manager exist in it; the start-up routine then loads the hunting scene
+    // instead of the menu.
     Zevrin::AdManager::SceneAfterStartup = applyQuickHunt(h);
     return rt.scenes().sceneNameAt(0);
   }
+  // A plain start goes through the start-up scene to the main menu.
   if (!o.scene.empty()) return o.scene;
   return rt.scenes().sceneNameAt(0);
 }

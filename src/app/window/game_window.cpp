@@ -80,7 +80,7 @@ bool GameWindow::start() {
   bulletTime.enabled = settings_.bulletTime;
   scene_->setBulletTimeOptions(bulletTime);
   scene_->setBulletTimeSource(BulletTimeFeed{});
-  textures_ = std::make_unique<render::TextureCache>(textures);
+  textures_ = std::make_unique<render::TextureCache>(textures, /*mipmaps=*/false);
   ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
 
   if (!context_->isOffscreen()) {
@@ -257,6 +257,21 @@ void GameWindow::toggleFullscreen() {
     return;
   }
   fullscreen_ = !fullscreen_;
+}
+
+void GameWindow::applySettings(const Settings& settings) {
+  settings_.mouseSensitivity = settings.mouseSensitivity;
+  settings_.invertY = settings.invertY;
+  settings_.fieldOfViewOffset = settings.fieldOfViewOffset;
+  // The scope key's hold or toggle is not the panel's to change; it stays as it is.
+  mapper_.setLook({settings.mouseSensitivity, settings.invertY, settings_.holdToScope});
+  if ((settings.windowMode == WindowMode::Fullscreen) != fullscreen_) toggleFullscreen();
+  settings_.windowMode = settings.windowMode;
+  if (settings.vsync != settings_.vsync && !offscreen()) {
+    settings_.vsync = settings.vsync;
+    // Some drivers refuse; the frame pacing then stays as it was.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  }
 }
 
 void GameWindow::drawMagnification(int w, int h) {

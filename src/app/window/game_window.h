@@ -67,6 +67,8 @@ class GameWindow {
   void grab(render::Image& out);
 
   void toggleFullscreen();
+  // Takes changed settings from the settings panel: look, field of view, window mode, vsync.
+  void applySettings(const Settings& settings);
   bool fullscreen() const { return fullscreen_; }
   bool offscreen() const;
   // True when vsync paces the frames (the driver honoured the swap interval).

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/options/options.h"
+#include "app/window/desktop_settings_panel.h"
 #include "app/window/game_window.h"
 #include "app/window/screenshot.h"
 #include "app/window/settings.h"
@@ -50,7 +51,7 @@ DrawTarget chooseDrawTarget(const Options& o, bool scriptTakesScreenshots, bool 
 WindowedRun::WindowedRun(engine::Runtime& runtime, const Options& options, StepFn step)
     : runtime_(runtime), options_(options), step_(std::move(step)) {}
 
-WindowedRun::~WindowedRun() = default;
+WindowedRun::~WindowedRun() { DesktopSettingsPanel::apply = nullptr; }
 
 std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const Options& o,
                                                const engine::Value* script,
@@ -87,6 +88,12 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const O
     return nullptr;
   }
   GameWindow& w = *run->window_;
+  // The settings panel writes the player's file only in a window a person uses: scripted
+  // and off-screen runs (tests, screenshots) leave it alone.
+  if (!w.offscreen() && !wo.scripted) {
+    DesktopSettingsPanel::file = settingsFile(configDir);
+    DesktopSettingsPanel::apply = [&w](const Settings& changed) { w.applySettings(changed); };
+  }
   if (!w.offscreen()) {
     // The driver may refuse vsync; then the frame cap or the display's rate paces us.
     if (settings.maxFps > 0) {
