@@ -216,9 +216,9 @@ BENCHMARK(BM_HuntView)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisec
 // frame over 1.5 times the median is a stall; the target is none.
 void BM_BulletCameraFrames(benchmark::State& state) {
   prepareProcess();
+  engine::Runtime rt;  // a program start: the game state at its defaults
   game::DataCentre::ModeID = 1;
   game::DataCentre::PlayerLvlbrd = 1;
-  engine::Runtime rt;
   std::unique_ptr<app::GameWindow> window = openWindow(rt);
   if (!window) {
     state.SkipWithError("no OpenGL context");
@@ -245,13 +245,14 @@ void BM_BulletCameraFrames(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) frame(rt, *window);  // its bullet-time marker on
 
   std::vector<double> all, shown;
+  double worstEntry = 0;  // the first bullet-camera frame of each shot
   all.reserve(1 << 16);
   shown.reserve(1 << 16);
   bool wasShown = false;
   int sequences = 0, idle = 0;
   for (auto _ : state) {
     engine::Camera* eye = engine::mainCamera(rt);
-    if (!window->bulletTimeShown() && manager->bullets().empty() && ++idle > 10 && target.get() && eye) {
+    if (!window->bulletTimeShown() && manager->bullets().empty() && ++idle > 60 && target.get() && eye) {
       idle = 0;
       const engine::Vec3 from = eye->transform().position();
       manager->fireFrom(*manager->activeType(), from, target.get()->transform().position() - from,
@@ -263,7 +264,10 @@ void BM_BulletCameraFrames(benchmark::State& state) {
     all.push_back(ms);
     const bool isShown = window->bulletTimeShown();
     if (isShown || wasShown) shown.push_back(ms);  // the cut back to the player counts too
-    if (isShown && !wasShown) ++sequences;
+    if (isShown && !wasShown) {
+      ++sequences;
+      worstEntry = std::max(worstEntry, ms);
+    }
     wasShown = isShown;
   }
   if (shown.empty()) {
@@ -278,11 +282,12 @@ void BM_BulletCameraFrames(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["bullet_median_ms"] = shown[shown.size() / 2];
   state.counters["bullet_max_over_median"] = shown.back() / median;
+  state.counters["entry_over_median"] = worstEntry / median;
   state.counters["bullet_frames"] = static_cast<double>(shown.size());
   state.counters["sequences"] = sequences;
   state.counters["stalls"] = static_cast<double>(stalls);
 }
-BENCHMARK(BM_BulletCameraFrames)->Iterations(900)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulletCameraFrames)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new runtime and window up to the first finished frame of the forest, the way the game
 // starts: context, shaders and font, the scene load, then one frame — the first step, whose
