@@ -95,11 +95,12 @@ struct Environment {
   const char* scene;
   const char* palette;  // terrain variant
   const char* tree;     // the environment's tall vegetation
+  const char* groundImpact;  // what a shot into its ground throws up
 };
 inline constexpr Environment kEnvironments[] = {
-    {1, "ForestEnv01", "grass", "tree_broadleaf"},
-    {2, "ForestEnv02", "desert", "cactus"},
-    {3, "ForestEnv03", "snow", "tree_conifer_snow"},
+    {1, "ForestEnv01", "grass", "tree_broadleaf", "ImpactDust"},
+    {2, "ForestEnv02", "desert", "cactus", "ImpactSand"},
+    {3, "ForestEnv03", "snow", "tree_conifer_snow", "ImpactSnow"},
 };
 
 }  // namespace e2e

@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/clip_library.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/prefs/prefs.h"
 #include "game/hunt/birds/flying_bird_ai.h"
@@ -125,19 +126,44 @@ TEST_F(HuntLife, EachBirdSpeciesCallsInFlightWithItsOwnVoiceAndNotOnceItsFlightI
 }
 
 // Where the rifle's ray strikes, the effect thrown up, by what it strikes.
-TEST_F(HuntLife, AShotThrowsUpWhatItStrikes) {
-  load("ForestEnv01");
+class ShotsStrike : public HuntLife, public ::testing::WithParamInterface<e2e::Environment> {
+ protected:
+  // The impact effects in the scene, by name, joined by spaces.
+  std::string thrownUp() {
+    std::string out;
+    for (const char* effect : kEffects)
+      if (rt_->findByName(effect)) out += std::string(effect) + " ";
+    return out;
+  }
+  void clearEffects() {
+    for (const char* effect : kEffects)
+      while (engine::Entity* e = rt_->findByName(effect)) rt_->destroyImmediate(*e);
+  }
+  // The first of `candidates` well inside the world, or null.
+  engine::Entity* inside(std::vector<engine::Entity*> candidates) {
+    for (engine::Entity* e : candidates) {
+      const Vec3 p = e->transform().position();
+      if (std::abs(p.x) < 150 && std::abs(p.z) < 150) return e;
+    }
+    return nullptr;
+  }
+  static constexpr const char* kEffects[] = {"ImpactDust", "ImpactSand", "ImpactSnow", "ImpactStone",
+                                             "ImpactSplinters", "ImpactFeathers", "ImpactFur", "ImpactBlood"};
+};
+
+TEST_P(ShotsStrike, ThrowUpWhatTheyStrike) {
+  load(GetParam().scene);
   auto* firer = rt_->findFirst<sdk::RaycastFirer>();
   ASSERT_NE(firer, nullptr);
-  engine::Entity* tree = nullptr;
-  for (engine::Entity* e : rt_->findAllWithTag("Wood")) {
-    const Vec3 p = e->transform().position();
-    if (std::abs(p.x) < 150 && std::abs(p.z) < 150) tree = e;  // one well inside the world
-  }
-  ASSERT_NE(tree, nullptr);
-  const Vec3 trunk = tree->transform().position() + Vec3(0, 1.0f, 0);
+  std::vector<engine::Entity*> rocks;
+  for (engine::BoxCollider* box : rt_->findAll<engine::BoxCollider>())
+    if (box->entity().name().rfind("Rock", 0) == 0) rocks.push_back(&box->entity());
+  engine::Entity* rock = inside(rocks);
+  engine::Entity* tree = inside(rt_->findAllWithTag("Wood"));
+  ASSERT_NE(rock, nullptr);
   const Vec3 open{0, ground({0, 0, 10}) + 30, 10};
   const Vec3 meadow = rt_->findByName("PlayerStartAnimals")->transform().position();
+  const Vec3 stone = rock->transform().position() + Vec3(0, 0.3f * rock->transform().lossyScale().y, 0);
 
   struct Shot {
     const char* what;
@@ -145,12 +171,17 @@ TEST_F(HuntLife, AShotThrowsUpWhatItStrikes) {
     Vec3 target;
     Vec3 from;
     const char* effect;
-  } shots[] = {
-      {"the ground", nullptr, meadow + Vec3(3, 0, 8), meadow + Vec3(3, 5, 4), "ImpactDust"},
-      {"a trunk", nullptr, trunk, trunk + Vec3(0, 0.2f, -4), "ImpactSplinters"},
-      {"a bird", "Crow", open, open + Vec3(0, 0, -12), "ImpactFeathers"},
-      {"an animal", "DeerStanding", meadow + Vec3(-4, 0.8f, 12), meadow + Vec3(-4, 1.1f, 9), "ImpactFur"},
   };
+  std::vector<Shot> shots = {
+      {"the ground", nullptr, meadow + Vec3(3, 0, 8), meadow + Vec3(3, 5, 4), GetParam().groundImpact},
+      {"a rock", nullptr, stone, stone + Vec3(0, 0.3f, -4), "ImpactStone"},
+      {"a bird", "Crow", open, open + Vec3(0, 0, -12), "ImpactFeathers"},
+      {"an animal", "DeerStanding", meadow + Vec3(-4, 0, 12), meadow + Vec3(-4, 0, 9), "ImpactFur"},
+  };
+  if (tree) {  // the desert's cacti are no wood
+    const Vec3 trunk = tree->transform().position() + Vec3(0, 1.0f, 0);
+    shots.push_back({"a trunk", nullptr, trunk, trunk + Vec3(0, 0.2f, -4), "ImpactSplinters"});
+  }
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.what);
     engine::Entity* spawned = nullptr;
@@ -170,12 +201,14 @@ TEST_F(HuntLife, AShotThrowsUpWhatItStrikes) {
     firer->transform().setPosition(from);
     firer->transform().setRotation(engine::lookRotation(engine::normalize(target - from)));
     ASSERT_EQ(firer->fire(), 1);
-    EXPECT_NE(rt_->findByName(s.effect), nullptr) << "no " << s.effect;
-    rt_->step(kFrame);
-    for (const char* other : {"ImpactDust", "ImpactSplinters", "ImpactFeathers", "ImpactFur", "ImpactBlood"})
-      while (engine::Entity* e = rt_->findByName(other)) rt_->destroyImmediate(*e);
+    EXPECT_EQ(thrownUp(), std::string(s.effect) + " ");
+    clearEffects();
     if (spawned) rt_->destroyImmediate(*spawned);
+    rt_->step(kFrame);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hunt, ShotsStrike, ::testing::ValuesIn(e2e::kEnvironments),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
