@@ -5,7 +5,7 @@
 # <name>_tests linking the library. Keeping one module per folder lets each part of the
 # game grow without touching shared build files.
 # GCC 12's maybe-uninitialized misfires on std::variant copies (library code, not ours).
-set(WS_WARNINGS -Wall -Wextra -Werror -Wno-maybe-uninitialized)
+set(WS_WARNINGS -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
 function(ws_module name)
   cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})

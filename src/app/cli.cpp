@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -54,7 +55,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
        }},
       {"--seconds", [&](const std::string& v) {
          double s = 0;
-         return parseNumber(v, s) && s >= 0 && (o.seconds = s, true);
+         return parseNumber(v, s) && std::isfinite(s) && s >= 0 && (o.seconds = s, true);
        }},
       {"--dt", [&](const std::string& v) { return parseNumber(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--seed", [&](const std::string& v) { return parseNumber(v, o.seed); }},

@@ -3,6 +3,7 @@
 #include "engine/core/json_reader.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -41,9 +42,27 @@ bool Value::asBool() const {
 
 std::int64_t Value::asInt() const {
   if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
-  if (auto* d = std::get_if<double>(&v_)) return static_cast<std::int64_t>(std::trunc(*d));
+  if (auto* d = std::get_if<double>(&v_)) {
+    // 2^63 is exact as a double; anything at or beyond it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isnan(*d)) return 0;
+    if (*d >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (*d < -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::trunc(*d));
+  }
   if (auto* b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
   return 0;
+}
+
+std::optional<std::int64_t> Value::intIn(std::int64_t lo, std::int64_t hi) const {
+  if (!isNumber() && !isBool()) return std::nullopt;
+  if (auto* d = std::get_if<double>(&v_)) {
+    const double t = std::trunc(*d);
+    if (!(t >= static_cast<double>(lo) && t <= static_cast<double>(hi))) return std::nullopt;
+  }
+  const std::int64_t i = asInt();
+  if (i < lo || i > hi) return std::nullopt;
+  return i;
 }
 
 double Value::asDouble() const {

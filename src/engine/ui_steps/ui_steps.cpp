@@ -130,6 +130,9 @@ void registerUiSteps() {
     if (!ui::clickPath(ctx.runtime, args.asString(), &why))
       return Result::failed("click '" + args.asString() + "' refused: " + why);
     return Result::done();
+  }, [](const Value& args) {
+    const Value* caption = args.isObject() ? args.find("text") : nullptr;
+    automation::requireString(caption ? *caption : args, caption ? "click's text" : "click");
   });
   automation::registerStep("input", makeInput);
   automation::registerExpectation("text", expectText);

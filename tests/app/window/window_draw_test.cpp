@@ -187,8 +187,7 @@ TEST_F(WindowDrawTest, ScreenshotStepWritesTheFile) {
   EXPECT_EQ(runner.run(), 0);
   EXPECT_EQ(readPng(file).width, kWidth);
 
-  runner.load(*engine::Value::parse(R"([{"screenshot": 5}])"));
-  EXPECT_EQ(runner.run(), 1);
+  EXPECT_THROW(runner.load(*engine::Value::parse(R"([{"screenshot": 5}])")), engine::automation::ScriptError);
 }
 
 TEST(ScreenshotStepTest, HeadlessRunsSkipItWithAWarning) {

@@ -143,6 +143,44 @@ TEST(PreferenceStores, ValuesSetBeforeOpenOutliveTheFileContents) {
   engine::prefs::close();
 }
 
+TEST(PreferenceStores, ClosingWritesWhatWasNeverFlushed) {
+  prefs_test::ScratchDir dir;
+  engine::prefs::open(dir.path());
+  saveStore().setInt("Coins", 321);
+  saveStore().setString("LastDateAd1", "2026-12-24");
+  runtimePrefs().setInt("Music", 1);
+  engine::prefs::close();  // no flush, no frame commit
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM save_values WHERE key = 'Coins'"), "321");
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM save_values WHERE key = 'LastDateAd1'"),
+            "2026-12-24");
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM runtime_prefs WHERE key = 'Music'"), "1");
+}
+
+// A key written as another kind than it holds takes the new kind and value, on disk too.
+TEST(PreferenceStores, RewritingAKeyAsAnotherKindKeepsTheNewKind) {
+  OpenStores stores;
+  saveStore().setInt("Sensitivity", 3);
+  saveStore().setBool("Flag", true);
+  runtimePrefs().setInt("Restart", 1);
+  ASSERT_TRUE(saveStore().flush());
+  ASSERT_TRUE(runtimePrefs().commitPending());
+  saveStore().setFloat("Sensitivity", 2.5f);
+  saveStore().setString("Flag", "yes");
+  runtimePrefs().setString("Restart", "ForestEnv02");
+  EXPECT_EQ(saveStore().getFloat("Sensitivity", 0), 2.5f);
+  ASSERT_TRUE(saveStore().flush());
+  ASSERT_TRUE(runtimePrefs().commitPending());
+  EXPECT_EQ(peek(stores.dir.saveFile(),
+                 "SELECT kind || ':' || value FROM save_values WHERE key = 'Sensitivity'"),
+            "float:2.5");
+
+  stores.reopen();
+  EXPECT_EQ(saveStore().getFloat("Sensitivity", 0), 2.5f);
+  EXPECT_EQ(saveStore().getInt("Sensitivity", -1), -1);
+  EXPECT_EQ(saveStore().getString("Flag", ""), "yes");
+  EXPECT_EQ(runtimePrefs().getString("Restart"), "ForestEnv02");
+}
+
 // Puts an environment variable back as it was.
 class EnvGuard {
  public:
