@@ -34,6 +34,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/hunt/birds/flying_bird_ai.h"
+#include "game/state/data_centre.h"
+#include "sdk/ballistics/ballistics_manager.h"
 
 #include "allocation_counter.h"
 
@@ -206,6 +209,93 @@ void BM_HuntView(benchmark::State& state) {
   state.counters["p99_over_median"] = p99 / median;
 }
 BENCHMARK(BM_HuntView)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The last bird of a bird level held still in the air and shot again and again, so that
+// the bullet camera rides every bullet to it: the frames drawn from the bullet camera
+// (and the frame that cuts back to the player) against the median of every frame. A
+// frame over 1.5 times the median is a stall; the target is none beyond what the hip
+// view shows on the same machine at the same time.
+void BM_BulletCameraFrames(benchmark::State& state) {
+  prepareProcess();
+  engine::Runtime rt;  // a program start: the game state at its defaults
+  game::DataCentre::ModeID = 1;
+  game::DataCentre::PlayerLvlbrd = 1;
+  std::unique_ptr<app::GameWindow> window = openWindow(rt);
+  if (!window) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  if (!loadAuthored(rt)) {
+    state.SkipWithError("ForestEnv01 was not loaded");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) frame(rt, *window);
+  // One bird left, hovering where it is; bullets only mark it, so it never falls.
+  engine::Entity* bird = nullptr;
+  for (engine::Entity* e : std::vector<engine::Entity*>(rt.findAllWithTag("Animal"))) {
+    if (!bird) bird = e;
+    else rt.destroyImmediate(*e);
+  }
+  auto* manager = sdk::BallisticsManager::instance();
+  if (!bird || !manager || !manager->activeType()) {
+    state.SkipWithError("no bird or no ballistics in the level");
+    return;
+  }
+  const engine::Ref<engine::Entity> target(bird);
+  if (auto* flight = bird->getComponent<game::FlyingBirdAI>()) flight->setEnabled(false);
+  for (int i = 0; i < 30; ++i) frame(rt, *window);  // its bullet-time marker on
+
+  std::vector<double> all, shown, hip;
+  double worstEntry = 0;  // the first bullet-camera frame of each shot
+  all.reserve(1 << 16);
+  shown.reserve(1 << 16);
+  hip.reserve(1 << 16);
+  bool wasShown = false;
+  int sequences = 0, idle = 0;
+  for (auto _ : state) {
+    engine::Camera* eye = engine::mainCamera(rt);
+    if (!window->bulletTimeShown() && manager->bullets().empty() && ++idle > 60 && target.get() && eye) {
+      idle = 0;
+      const engine::Vec3 from = eye->transform().position();
+      manager->fireFrom(*manager->activeType(), from, target.get()->transform().position() - from,
+                        &eye->transform());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    frame(rt, *window);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    all.push_back(ms);
+    const bool isShown = window->bulletTimeShown();
+    (isShown || wasShown ? shown : hip).push_back(ms);  // the cut back to the player counts too
+    if (isShown && !wasShown) {
+      ++sequences;
+      worstEntry = std::max(worstEntry, ms);
+    }
+    wasShown = isShown;
+  }
+  if (shown.empty()) {
+    state.SkipWithError("the bullet camera never ran");
+    return;
+  }
+  std::sort(all.begin(), all.end());
+  const double median = all[all.size() / 2];
+  auto stallShare = [&](const std::vector<double>& frames) {
+    const auto slow = std::count_if(frames.begin(), frames.end(), [&](double ms) { return ms > 1.5 * median; });
+    return frames.empty() ? 0.0 : static_cast<double>(slow) / static_cast<double>(frames.size());
+  };
+  std::sort(shown.begin(), shown.end());
+  state.SetLabel("bullet camera");
+  state.counters["median_ms"] = median;
+  state.counters["bullet_median_ms"] = shown[shown.size() / 2];
+  state.counters["bullet_max_over_median"] = shown.back() / median;
+  state.counters["entry_over_median"] = worstEntry / median;
+  state.counters["bullet_frames"] = static_cast<double>(shown.size());
+  state.counters["sequences"] = sequences;
+  // The share of stalled frames in the bullet camera, and at the hip for comparison: on a
+  // busy machine both see the same few; the bullet camera should see no more.
+  state.counters["bullet_stall_share"] = stallShare(shown);
+  state.counters["hip_stall_share"] = stallShare(hip);
+}
+BENCHMARK(BM_BulletCameraFrames)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new runtime and window up to the first finished frame of the forest, the way the game
 // starts: context, shaders and font, the scene load, then one frame — the first step, whose

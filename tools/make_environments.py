@@ -169,7 +169,7 @@ ENVIRONMENTS = [
         "trees": [("tree_broadleaf", 540, (1.5, 2.4)), ("tree_conifer", 110, (1.0, 1.5))],
         "rocks": (120, (0.7, 1.8), [0.92, 0.9, 0.86, 1]),
         "cover": [("grass_tuft", 1400, (0.9, 1.6))],
-        "tree_spacing": 5.0, "vegetation_seed": 101,
+        "tree_spacing": 5.0, "vegetation_seed": 101, "ground_impact": None,
     },
     {
         "scene": "ForestEnv02", "palette": "desert", "amplitude": 9.0, "seeds": range(211, 271),
@@ -177,7 +177,7 @@ ENVIRONMENTS = [
         "trees": [("cactus", 180, (1.1, 1.9))],
         "rocks": (260, (0.8, 2.4), [0.98, 0.78, 0.62, 1]),
         "cover": [("shrub_dry", 260, (0.8, 1.5))],
-        "tree_spacing": 7.0, "vegetation_seed": 202,
+        "tree_spacing": 7.0, "vegetation_seed": 202, "ground_impact": "ImpactSand",
     },
     {
         "scene": "ForestEnv03", "palette": "snow", "amplitude": 16.0, "seeds": range(311, 371),
@@ -185,7 +185,7 @@ ENVIRONMENTS = [
         "trees": [("tree_conifer_snow", 640, (1.1, 1.8))],
         "rocks": (170, (0.7, 1.9), [0.86, 0.88, 0.94, 1]),
         "cover": [("shrub_dry", 160, (0.7, 1.2))],
-        "tree_spacing": 4.6, "vegetation_seed": 303,
+        "tree_spacing": 4.6, "vegetation_seed": 303, "ground_impact": "ImpactSnow",
     },
 ]
 
@@ -599,7 +599,8 @@ def vegetation_entities(env, layout, ground):
         out.append(tree)
     for i, (mesh, x, z, s, yaw, seed) in enumerate(rocks):
         comps = [{"type": "MeshRenderer", "mesh": "rock", "seed": seed, "colour": rock_colour},
-                 {"type": "BoxCollider", "size": ROCK_BOX["size"], "center": ROCK_BOX["center"]}]
+                 {"type": "BoxCollider", "size": ROCK_BOX["size"], "center": ROCK_BOX["center"]},
+                 {"type": "ImpactSurface", "impact": "ImpactStone"}]
         out.append(item("Rock%d" % i, group + 2, "rock", x, z, s, yaw, seed, 0.08 * s, comps))
     for i, (mesh, x, z, s, yaw, seed) in enumerate(cover):
         comps = [{"type": "MeshRenderer", "mesh": mesh, "seed": seed, "castShadows": False}]
@@ -609,14 +610,17 @@ def vegetation_entities(env, layout, ground):
 
 def terrain_entity(env, seed, ground):
     heights = [r3(h) for h in ground.heights]  # every sample, for the collider
-    return {"id": TERRAIN_ID, "name": "Terrain",
-            "position": [TERRAIN_ORIGIN[0], 0, TERRAIN_ORIGIN[1]],
-            "components": [
-                {"type": "TerrainCollider", "size": [TERRAIN_SIZE, 0, TERRAIN_SIZE],
-                 "resolution": TERRAIN_RESOLUTION, "heights": heights},
-                {"type": "MeshRenderer", "mesh": "terrain", "variant": env["palette"], "seed": seed,
-                 "terrainSize": TERRAIN_SIZE, "terrainHeight": env["amplitude"],
-                 "terrainResolution": TERRAIN_RESOLUTION}]}
+    terrain = {"id": TERRAIN_ID, "name": "Terrain",
+               "position": [TERRAIN_ORIGIN[0], 0, TERRAIN_ORIGIN[1]],
+               "components": [
+                   {"type": "TerrainCollider", "size": [TERRAIN_SIZE, 0, TERRAIN_SIZE],
+                    "resolution": TERRAIN_RESOLUTION, "heights": heights},
+                   {"type": "MeshRenderer", "mesh": "terrain", "variant": env["palette"], "seed": seed,
+                    "terrainSize": TERRAIN_SIZE, "terrainHeight": env["amplitude"],
+                    "terrainResolution": TERRAIN_RESOLUTION}]}
+    if env["ground_impact"]:  # other ground throws up the firer's default dust
+        terrain["components"].append({"type": "ImpactSurface", "impact": env["ground_impact"]})
+    return terrain
 
 
 def sun_entity(env):

@@ -11,6 +11,8 @@
 
 #include "app/registration.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
 #include "render/gl_context.h"
 #include "render/renderer.h"
 
@@ -37,6 +39,16 @@ class TempDir {
   static inline int next_ = 0;
   std::filesystem::path path_;
 };
+
+// A runtime as the game starts one, every type registered, over the data folder `data`
+// with no save store open yet.
+inline std::unique_ptr<engine::Runtime> freshRuntime(const TempDir& data) {
+  app::registerEverything();
+  engine::prefs::close();
+  engine::RuntimeOptions o;
+  o.dataDir = data.path();
+  return std::make_unique<engine::Runtime>(o);
+}
 
 // Error lines logged since `from`, less the ad facade's absence (the hunting scenes run
 // without the start-up scene that holds it).
@@ -83,11 +95,12 @@ struct Environment {
   const char* scene;
   const char* palette;  // terrain variant
   const char* tree;     // the environment's tall vegetation
+  const char* groundImpact;  // what a shot into its ground throws up
 };
 inline constexpr Environment kEnvironments[] = {
-    {1, "ForestEnv01", "grass", "tree_broadleaf"},
-    {2, "ForestEnv02", "desert", "cactus"},
-    {3, "ForestEnv03", "snow", "tree_conifer_snow"},
+    {1, "ForestEnv01", "grass", "tree_broadleaf", "ImpactDust"},
+    {2, "ForestEnv02", "desert", "cactus", "ImpactSand"},
+    {3, "ForestEnv03", "snow", "tree_conifer_snow", "ImpactSnow"},
 };
 
 }  // namespace e2e

@@ -53,11 +53,7 @@ std::vector<engine::Entity*> named(engine::Runtime& rt, std::string_view prefix)
 class EnvironmentScene : public ::testing::TestWithParam<Environment> {
  protected:
   void SetUp() override {
-    app::registerEverything();
-    engine::prefs::close();
-    engine::RuntimeOptions o;
-    o.dataDir = data_.path();
-    rt_ = std::make_unique<engine::Runtime>(o);
+    rt_ = e2e::freshRuntime(data_);
     logStart_ = engine::log::lineCount();
     // No mode chosen: the director spawns nothing and leaves the rig where the scene put it.
     const std::string name = rt_->scenes().sceneNameAt(GetParam().buildIndex);

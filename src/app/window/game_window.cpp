@@ -401,4 +401,6 @@ void GameWindow::readOpaque(render::Image& out) const {
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
 }
 
+bool GameWindow::bulletTimeShown() const { return scene_ && scene_->stats().bulletTime; }
+
 }  // namespace app

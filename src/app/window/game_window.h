@@ -92,6 +92,8 @@ class GameWindow {
   long framesDrawn() const { return framesDrawn_; }
   // The rifle scope as the last frame drew it.
   const ScopeView& scope() const { return scope_; }
+  // Whether the last frame was drawn from the bullet-time camera.
+  bool bulletTimeShown() const;
   // Whether the last frame drew the on-screen touch controls.
   bool touchControlsShown() const { return touchShown_; }
 

@@ -22,6 +22,7 @@
 #include "game/hunt/creatures/animator_clip_event.h"
 #include "game/hunt/creatures/attack_script.h"
 #include "game/hunt/creatures/creeper.h"
+#include "game/hunt/common/periodic_call.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/directors/game_master_x.h"
 #include "game/hunt/hud/ammo_notice.h"
@@ -63,6 +64,8 @@ void registerHuntTypes() {
   engine::registerType<Env02_Birds>();
   engine::registerType<Env03_Birds>();
   engine::registerType<BGMUSICForBIRDSCRIPT>();
+  // The calls of birds in flight and of the creatures roaming the ground.
+  engine::registerType<PeriodicCall>();
 
   // Second level director and the classic result and pause screens.
   engine::registerType<GameMasterX>();

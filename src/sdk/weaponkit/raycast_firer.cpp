@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "sdk/weaponkit/impact_surface.h"
 
 namespace sdk {
 namespace {
@@ -33,6 +34,12 @@ void RaycastFirer::describe(engine::Describe<RaycastFirer>& d) {
 void RaycastFirer::onStart() {
   (void)kFlagReset;
   shotFired = false;
+}
+
+const std::string& RaycastFirer::impactFor(const engine::Entity& struck) const {
+  if (const auto* surface = struck.getComponentInParent<ImpactSurface>())
+    if (!surface->impact.empty()) return surface->impact;
+  return impactFor(struck.tag());
 }
 
 const std::string& RaycastFirer::impactFor(std::string_view tag) const {
@@ -64,7 +71,7 @@ int RaycastFirer::fire() {
     if (engine::Rigidbody* body = hit->rigidbody) body->addForceAtPosition(dir * force, hit->point);
     rt.sendMessageUpwards(*hit->entity, "Damage", damage);
     if (engine::Entity* e = struck.get()) {
-      const std::string& effect = impactFor(e->tag());
+      const std::string& effect = impactFor(*e);
       if (!effect.empty()) {
         engine::Entity* fx = rt.instantiate(effect, hit->point, engine::lookRotation(hit->normal));
         if (fx && impactLifetime > 0) rt.destroy(*fx, impactLifetime);

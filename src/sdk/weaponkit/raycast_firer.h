@@ -4,7 +4,7 @@
 // to `range` metres on the layers of `layerMask` (triggers are passed through). For each
 // ray that hits: a struck rigid body is pushed by `force` at the hit point, "Damage"
 // (float) goes to the hit entity and its parents, an impact effect chosen by the hit
-// entity's tag is spawned, "hitvector" (the hit point) goes to hits tagged "flesh", and
+// entity's surface (impact_surface.h) or else its tag is spawned, "hitvector" (the hit point) goes to hits tagged "flesh", and
 // the class-level shot-fired flag is raised. Messages need no receiver.
 #include <cstdint>
 #include <string>
@@ -43,6 +43,8 @@ class RaycastFirer final : public engine::Component {
   int fire();
   // The impact template for a tag, or empty.
   const std::string& impactFor(std::string_view tag) const;
+  // For a struck entity: its own or an ancestor's surface, else by its tag.
+  const std::string& impactFor(const engine::Entity& struck) const;
 
   void onStart() override;
 

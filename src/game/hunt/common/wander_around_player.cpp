@@ -4,12 +4,17 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/terrain_collider.h"
 
 namespace game {
 namespace {
 
 constexpr int kReachMin = -400;  // metres around the player, inclusive
 constexpr int kReachMax = 399;
+// How far from the walker the walkable ground is looked for. A frame's step is a few
+// centimetres, so the ground is always near; an entity placed farther off keeps its height.
+constexpr float kGroundSearch = 4.0f;
 
 }  // namespace
 
@@ -28,6 +33,17 @@ void walkTowardGoal(engine::Transform& walker, engine::Vec3& goal, float turnFac
   const engine::Vec3 heading = engine::normalize(goal - at);
   walker.setRotation(engine::nlerp(walker.rotation(), engine::lookRotation(heading), turnFactor));
   walker.setPosition(engine::moveTowards(at, goal, step));
+  keepOnWalkableGround(walker);
+}
+
+void keepOnWalkableGround(engine::Transform& walker) {
+  auto ground = engine::NavMesh::current().samplePosition(walker.position(), kGroundSearch);
+  if (!ground) return;
+  // The mesh follows steep hills only to within half a metre; on a terrain the feet go on
+  // its own surface, the one that is drawn.
+  if (auto* terrain = engine::runtime().findFirst<engine::TerrainCollider>())
+    ground->y = terrain->heightAt(*ground);
+  walker.setPosition(*ground);
 }
 
 }  // namespace game

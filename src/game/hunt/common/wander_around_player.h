@@ -16,7 +16,14 @@ namespace game {
 std::optional<engine::Vec3> goalAroundPlayer();
 
 // Puts the goal at the walker's own height, blends its rotation toward the goal by
-// `turnFactor` (normalised blend) and moves it toward the goal by at most `step` metres.
+// `turnFactor` (normalised blend), moves it toward the goal by at most `step` metres and
+// keeps it on the walkable ground.
 void walkTowardGoal(engine::Transform& walker, engine::Vec3& goal, float turnFactor, float step);
+
+// Moves the walker onto the nearest point of the navigation mesh, at the height of the
+// terrain there when the scene has one, so that it climbs and descends the hills, skirts
+// trunks and rocks and stops at the edge of the world instead of keeping one height over
+// rolling ground. Far from any mesh (or with none) it stays where it is.
+void keepOnWalkableGround(engine::Transform& walker);
 
 }  // namespace game

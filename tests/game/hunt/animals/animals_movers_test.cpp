@@ -1,5 +1,6 @@
 // The simpler movers of animals and roaming entities: the escape point chooser, the box
 // roamers, the patrol toward "PosAnimals" and the walkers that wander around the player.
+#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -163,5 +164,50 @@ TEST_F(MoverTest, TheRoamingCreatureTurnsForThreeSecondsThenWalks) {
   EXPECT_FLOAT_EQ(script.AnimalSpeed, 3.0f);
   EXPECT_FLOAT_EQ(script.AnimSpeed, 0.2f);
 }
+
+}  // namespace
+
+namespace {
+
+// Both walkers that roam around the player keep to the ground. The ground is a 100 m
+// slope rising 20 m toward +z; the player stands far beyond its top, so that every goal
+// lies uphill and the walker climbs until it stands at the slope's edge.
+struct GroundWalker {
+  const char* name;
+  const char* component;  // the walker's component, with its speeds
+};
+void PrintTo(const GroundWalker& w, std::ostream* os) { *os << w.name; }
+
+class WalkersOnTheGround : public MoverTest, public ::testing::WithParamInterface<GroundWalker> {};
+
+TEST_P(WalkersOnTheGround, ClimbTheSlopeOnItsSurfaceAndStopAtItsEdge) {
+  constexpr float kRise = 20.0f / 100.0f;  // metres up per metre along +z
+  auto slope = [&](float z) { return (std::clamp(z, -50.0f, 50.0f) + 50.0f) * kRise; };
+  load(fmt::format(R"([
+    {{"id": 1, "name": "Walker", "position": [0, 3, -40], "components": [{}]}},
+    {{"id": 2, "name": "Ground", "position": [-50, 0, -50], "components": [{{"type": "NavStatic",
+      "shape": "HeightField", "size": [100, 0, 100], "resolution": 2, "heights": [0, 0, 20, 20]}}]}}])",
+                   GetParam().component));
+  tagged("Player", "Player", {0, 0, 900});
+  const engine::Transform& walker = byPath("Walker").transform();
+  float lowest = 1e9f, highest = -1e9f;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    rt.step(1.0 / 60);
+    const engine::Vec3 at = walker.position();
+    ASSERT_NEAR(at.y, slope(at.z), 0.3f) << GetParam().name << " at frame " << frame << ", z " << at.z;
+    ASSERT_LE(at.z, 50.0f) << GetParam().name << " walked off the ground";
+    lowest = std::min(lowest, at.y);
+    highest = std::max(highest, at.y);
+  }
+  EXPECT_LT(lowest, 2.5f) << GetParam().name << " started on the slope's foot";
+  EXPECT_GT(highest, 18.0f) << GetParam().name << " reached the top";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, WalkersOnTheGround,
+    ::testing::Values(GroundWalker{"RunningScript", R"({"type": "RunningScript"})"},
+                      GroundWalker{"AttackScript", R"({"type": "AttackScript", "WalkSpeed": 8,
+                        "TurnSpeed": 3, "AnimTurnSpeed": 0.5, "AnimWalkSpeed": 0.2})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
