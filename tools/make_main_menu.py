@@ -237,9 +237,9 @@ def main_panel(sc):
              "textMuted", name="Hint")
     carousel = m + 100
     sc.add(carousel, "Environments", m, [sc.rect((1100, 300), (0, 10)),
-                                         {"type": "HorizontalCarousel", "cellSpacing": 280,
-                                          "sideScale": 0.75, "farSpacing": 0.85, "minScale": 0.5,
-                                          "startCenterIndex": 0}])
+                                         {"type": "HorizontalCarousel", "cellSpacing": 296,
+                                          "sideScale": 0.75, "farSpacing": 0.77, "minScale": 0.56,
+                                          "shownEachSide": 2, "startCenterIndex": 0}])
     w, h = sc.s["environmentCard"]
     for i, env in enumerate(ENVIRONMENTS):
         card = carousel + 10 + i * 20
@@ -256,12 +256,7 @@ def main_panel(sc):
         sc.label(card + 2, card + 1, env, sc.f["button"], sc.stretch(), name="Caption")
         sc.label(card + 5, card, "Tap to Play", sc.f["caption"], sc.rect((0, 30), (0, -22), (0, 1), (1, 1)),
                  "open", name="TaptoPlay")
-        sc.add(card + 6, "Locked", card, [sc.rect((150, 44), (0, 20)), sc.image("lockBadge")], active=False)
-        sc.label(card + 7, card + 6, "Locked", sc.f["button"], sc.stretch(), "locked")
-        # The note takes the place of "Tap to Play" at the top while the card is locked.
-        sc.add(card + 8, "Info", card, [sc.rect((-16, 28), (0, -20), (0, 1), (1, 1)),
-                                        sc.text("Opens after level 10",
-                                                sc.f["caption"] - 4, "textMuted")], active=False)
+        lock_plate(sc, card, w - 40, "Opens after level 10", sc.f["button"], 30)
     # The action row.
     row = [("Settings", [switch(m, MM, "MenuCanvas/Settings", "SettingsMenuController")], "buttonQuiet", None),
            ("Shop", [call(m + 302, "OpenPanelButton", "Open")], "buttonGold",
@@ -394,6 +389,15 @@ def back_buttons(sc, eid, panel, ptype, on_back):
     return {"entity": eid}, {"entity": eid + 2}
 
 
+def lock_plate(sc, card, width, note, font, y):
+    """A locked card's plate over its picture: "Locked" on the first line and what opens it
+    on the second (card + 6 and card + 8, which the card's locking component shows)."""
+    sc.add(card + 6, "Locked", card, [sc.rect((width, 84), (0, y)), sc.image("lockBadge")], active=False)
+    sc.label(card + 7, card + 6, "Locked", font, sc.rect((0, 42), (0, -23), (0, 1), (1, 1)), "locked")
+    sc.add(card + 8, "Info", card, [sc.rect((width - 12, 30), (0, y - 20)),
+                                    sc.text(note, sc.f["caption"], "textMuted")], active=False)
+
+
 def bird_panel(sc):
     p = BIRDS_ID
     BS = "BirdSelectionController"
@@ -406,8 +410,8 @@ def bird_panel(sc):
         carousel = area + 1
         areas.append(area)
         sc.add(carousel, "Carousel", area, [sc.rect((1200, 300), (0, 0)),
-                                            {"type": "HorizontalCarousel", "cellSpacing": 230, "sideScale": 0.8,
-                                             "farSpacing": 0.22, "minScale": 0.45}])
+                                            {"type": "HorizontalCarousel", "cellSpacing": 222, "sideScale": 0.78,
+                                             "farSpacing": 0.76, "minScale": 0.5, "shownEachSide": 3}])
         for b, bird in enumerate(BIRDS):
             card = area + 10 + b * 20
             sc.add(card, bird, carousel, [
@@ -422,10 +426,7 @@ def bird_panel(sc):
             sc.label(card + 2, card + 1, bird, sc.f["button"], sc.stretch(), name="Caption")
             sc.label(card + 5, card, "Tap to Play", sc.f["caption"], sc.rect((0, 28), (0, -20), (0, 1), (1, 1)),
                      "open", name="TaptoPlay")
-            sc.add(card + 6, "Locked", card, [sc.rect((140, 40), (0, 10)), sc.image("lockBadge")], active=False)
-            sc.label(card + 7, card + 6, "Locked", sc.f["body"], sc.stretch(), "locked")
-            sc.add(card + 8, "Info", card, [sc.rect((-16, 28), (0, -20), (0, 1), (1, 1)),
-                                            sc.text("Not open yet", sc.f["caption"] - 4, "textMuted")], active=False)
+            lock_plate(sc, card, w - 40, "Not open yet", sc.f["body"], 35)
     for e, area in enumerate(areas):
         sc.add(area, "BirdsEnv0%d" % (e + 1), p, [
             sc.stretch(),
@@ -455,8 +456,8 @@ def level_panel(sc):
             carousels[e].append(comp(carousel, "HorizontalCarousel"))
             sc.add(carousel, bird + "Levels", area, [
                 sc.rect((1200, 260), (0, 0)),
-                {"type": "HorizontalCarousel", "cellSpacing": 235, "sideScale": 0.82, "farSpacing": 0.6,
-                 "minScale": 0.5}], active=False)
+                {"type": "HorizontalCarousel", "cellSpacing": 210, "sideScale": 0.82, "farSpacing": 0.8,
+                 "minScale": 0.55, "shownEachSide": 3}], active=False)
             for i in range(LEVELS):
                 card = carousel + 1 + i * 10
                 sc.add(card, "Level%d" % (i + 1), carousel, [
@@ -468,7 +469,7 @@ def level_panel(sc):
                 sc.add(card + 1, "Band", card, [sc.rect((0, 50), (0, 25), (0, 0), (1, 0)), sc.image("cardBand")])
                 sc.label(card + 2, card + 1, "Level %d" % (i + 1), sc.f["button"], sc.stretch(), name="Caption")
                 sc.add(card + 3, "Status", card, [sc.rect((0, 30), (0, -20), (0, 1), (1, 1)),
-                                                  sc.text("", sc.f["caption"], "text"),
+                                                  sc.text("", sc.f["body"], "text"),
                                                   {"type": "TaptoPlayORLocked", "_mybutton":
                                                    comp(card, "MyUGUIEnhanceItemHorizontal")}])
         sc.add(area, "Levels0%d" % (e + 1), p, [sc.stretch(), {"type": "ChosenBirdLevels"}], active=False)

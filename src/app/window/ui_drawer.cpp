@@ -161,10 +161,12 @@ void UiDrawer::drawTree(const engine::Entity& e, const engine::Rect& parent, flo
   if (nested && !nested->enabled()) return;
   const engine::UiRect* r = e.getComponent<engine::UiRect>();
   const engine::Rect rect = r ? r->resolve(parent, scale) : parent;
-  drawElement(e, rect, scale);
+  const float inside = r ? r->scaleInside(scale) : scale;
+  if (inside <= 0) return;  // shrunk away: nothing of it shows
+  drawElement(e, rect, inside);
   if (hoverable_) trackPointer(e, rect);
   for (const engine::Transform* child : e.transform().children())
-    drawTree(child->entity(), rect, scale);
+    drawTree(child->entity(), rect, inside);
 }
 
 void UiDrawer::trackPointer(const engine::Entity& e, const engine::Rect& rect) {

@@ -10,7 +10,7 @@ Rect UiRect::resolve(const Rect& parent, float scale) const {
   const Vec2 span = parent.size();
   const Vec2 lo = parent.min + span * anchorMin;
   const Vec2 hi = parent.min + span * anchorMax;
-  const Vec2 size = glm::max(hi - lo + sizeDelta * scale, Vec2(0));
+  const Vec2 size = glm::max(hi - lo + sizeDelta * scale, Vec2(0)) * std::max(this->scale, 0.0f);
   const Vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition * scale;
   Rect r;
   r.min = pivotAt - size * pivot;
@@ -23,7 +23,8 @@ void UiRect::describe(Describe<UiRect>& d) {
       .field("anchorMax", &UiRect::anchorMax)
       .field("pivot", &UiRect::pivot)
       .field("sizeDelta", &UiRect::sizeDelta)
-      .field("anchoredPosition", &UiRect::anchoredPosition);
+      .field("anchoredPosition", &UiRect::anchoredPosition)
+      .field("scale", &UiRect::scale);
 }
 
 float Canvas::scaleFor(Vec2 screen) const {

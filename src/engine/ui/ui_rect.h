@@ -6,6 +6,8 @@
 //
 // Screen coordinates are pixels with the origin at the bottom-left corner, y up (as the
 // world and the renderer have it); the window flips its top-left mouse positions.
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/type_info.h"
 #include "engine/math/math.h"
@@ -29,10 +31,15 @@ class UiRect final : public Component {
   Vec2 pivot{0.5f};
   Vec2 sizeDelta{100};        // canvas units added to the anchors' span
   Vec2 anchoredPosition{0};   // canvas units from the anchors to the pivot
+  // Shrinks or grows this element about its pivot together with everything inside it,
+  // sizes, offsets and text alike, as if seen nearer or further away.
+  float scale = 1;
 
   // This element's rectangle inside `parent` (pixels) at `scale` pixels per canvas unit.
   // A size that shrinks below zero reads as zero.
   Rect resolve(const Rect& parent, float scale) const;
+  // Pixels per canvas unit inside this element, for its own text and its children.
+  float scaleInside(float outer) const { return outer * std::max(scale, 0.0f); }
 
   static void describe(Describe<UiRect>& d);
 };

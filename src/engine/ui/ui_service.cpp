@@ -54,7 +54,10 @@ std::vector<Canvas*> UiService::canvasesInDrawOrder() const {
 
 bool UiService::resolve(const Entity& e, Rect& rect, float& scale) const {
   if (Entity* parent = parentOf(e); parent && resolve(*parent, rect, scale)) {
-    if (const UiRect* r = e.getComponent<UiRect>()) rect = r->resolve(rect, scale);
+    if (const UiRect* r = e.getComponent<UiRect>()) {
+      rect = r->resolve(rect, scale);
+      scale = r->scaleInside(scale);
+    }
     return true;
   }
   const Canvas* canvas = e.getComponent<Canvas>();
@@ -90,7 +93,9 @@ UiService::Probe UiService::probe(const Entity& e, const Rect& rect, float scale
     const Entity& child = children[i]->entity();
     if (!child.activeInHierarchy() || hidden(child)) continue;
     const UiRect* r = child.getComponent<UiRect>();
-    const Probe p = probe(child, r ? r->resolve(rect, scale) : rect, scale, point, found);
+    if (r && r->scale <= 0) continue;  // shrunk away: not drawn, so not pressed
+    const Probe p = probe(child, r ? r->resolve(rect, scale) : rect,
+                          r ? r->scaleInside(scale) : scale, point, found);
     if (p != Probe::Miss) return p;
   }
   if (!rect.contains(point)) return Probe::Miss;

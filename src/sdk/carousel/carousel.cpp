@@ -45,8 +45,7 @@ void Carousel::collectCards() {
     const bool known = std::any_of(cards_.begin(), cards_.end(),
                                    [&](const Slot& s) { return s.card.get() == card; });
     if (known) continue;
-    const engine::UiRect* rect = child->entity().getComponent<engine::UiRect>();
-    cards_.push_back({card, rect ? rect->sizeDelta : engine::Vec2(0)});
+    cards_.push_back({card});
   }
 }
 
@@ -98,11 +97,16 @@ void Carousel::moveToCentre(const CarouselCard& card) {
 }
 
 engine::Vec2 Carousel::placement(float d) const {
+  const float shown = static_cast<float>(std::max(0, shownEachSide));
   const float a = std::abs(d);
+  // Cards past the shown ones wait behind the outermost, so none leaves the screen (a
+  // script may still press one by its caption); the one leaving shrinks away there.
+  const float placed = std::min(a, shown);
   // The neighbours sit a full cell away; every card beyond comes closer, so a long row
   // stays on screen.
-  const float along = a <= 1 ? a : 1 + (a - 1) * farSpacing;
-  const float scale = std::max(minScale, 1 - (1 - sideScale) * a);
+  const float along = placed <= 1 ? placed : 1 + (placed - 1) * farSpacing;
+  const float leaving = std::clamp(a - shown, 0.0f, 1.0f);
+  const float scale = std::max(minScale, 1 - (1 - sideScale) * placed) * (1 - leaving);
   return {sign(d) * along * cellSpacing, scale};
 }
 
@@ -124,7 +128,7 @@ void Carousel::layout() {
     const engine::Vec2 place = placement(d);
     if (auto* rect = c->entity().getComponent<engine::UiRect>()) {
       rect->anchoredPosition = vertical_ ? engine::Vec2(0, -place.x) : engine::Vec2(place.x, 0);
-      rect->sizeDelta = slot.size * place.y;
+      rect->scale = place.y;
     }
     const float depth = 1 - std::min(std::abs(d), static_cast<float>(n)) / static_cast<float>(n);
     // One captured reference keeps the guarded call inside std::function's own storage, so
@@ -239,6 +243,7 @@ void Carousel::describe(engine::Describe<Carousel>& d) {
       .field("farSpacing", &Carousel::farSpacing)
       .field("sideScale", &Carousel::sideScale)
       .field("minScale", &Carousel::minScale)
+      .field("shownEachSide", &Carousel::shownEachSide)
       .field("depthFactor", &Carousel::depthFactor)
       .field("snapSpeed", &Carousel::snapSpeed)
       .field("friction", &Carousel::friction)

@@ -1,7 +1,8 @@
 #pragma once
 // A carousel of cards laid along a curve: the centred card full size in the middle, the
 // others beside it (or above and below it), smaller and closer together the further out
-// they are, and drawn beneath the nearer ones. The player drags or swipes it (it glides on
+// they are, and drawn beneath the nearer ones. Only `shownEachSide` cards show on either
+// side; the next one out shrinks away as it leaves, so a long row never piles up. The player drags or swipes it (it glides on
 // and settles on the nearest card), turns the wheel, presses the arrow keys or the pad's
 // d-pad and shoulders, or clicks a card to bring it to the middle. It reports each card's
 // depth and whether it is the centred one as it moves, and comes back to
@@ -9,7 +10,8 @@
 //
 // Cards are the direct children that carry a CarouselCard; their order is the order they
 // had when the carousel first saw them (the depth reports reorder the siblings for
-// drawing). Positions are in canvas units along the carousel's axis, from its centre.
+// drawing). Positions are in canvas units along the carousel's axis, from its centre; a
+// card keeps its authored size and is shrunk as a whole (its rect's scale), text and all.
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -25,7 +27,8 @@ class Carousel : public engine::Selectable {
   float cellSpacing = 260;    // canvas units from the centre card to its neighbour
   float farSpacing = 0.45f;   // each step beyond the first neighbour, as a part of cellSpacing
   float sideScale = 0.8f;     // size of a neighbour, relative to the centre card
-  float minScale = 0.45f;     // the smallest a far card gets
+  float minScale = 0.45f;     // the smallest a shown card gets
+  int shownEachSide = 2;      // cards shown beside the centre on each side
   int depthFactor = 1;        // passed on to the cards' depth reports
   float snapSpeed = 12;       // 1/s: how fast it settles on a card
   float friction = 5;         // 1/s: how fast a flung carousel slows down
@@ -47,7 +50,8 @@ class Carousel : public engine::Selectable {
   float position() const { return position_; }
   bool settled() const;
   CarouselCard* card(int index) const;
-  // The offset (canvas units along the axis) and scale of a card `d` steps from the centre.
+  // The offset (canvas units along the axis) and scale of a card `d` steps from the centre:
+  // scale 0 beyond the shown cards.
   engine::Vec2 placement(float d) const;
 
   void onCreate() override;
@@ -71,7 +75,6 @@ class Carousel : public engine::Selectable {
  private:
   struct Slot {
     engine::Ref<CarouselCard> card;
-    engine::Vec2 size{0};  // the card's authored size
   };
   void collectCards();
   void layout();

@@ -73,8 +73,10 @@ class CarouselTest : public ::testing::Test {
   engine::Vec2 cardPos(int i) const {
     return card(i).entity().getComponent<engine::UiRect>()->anchoredPosition;
   }
+  // As drawn: the authored width shrunk by the card's scale.
   float cardWidth(int i) const {
-    return card(i).entity().getComponent<engine::UiRect>()->sizeDelta.x;
+    const auto* rect = card(i).entity().getComponent<engine::UiRect>();
+    return rect->sizeDelta.x * rect->scale;
   }
   // A drag with the pointer from `from` to `to` (pixels) over `steps` frames.
   void drag(engine::Vec2 from, engine::Vec2 to, int steps, bool release = true) {
@@ -116,6 +118,29 @@ TEST_F(CarouselTest, CardsLieAlongTheCurveSmallerAndCloserFurtherOut) {
   const auto& order = row().transform().children();
   EXPECT_EQ(order.back(), &card(2).transform());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(card(i).selects.back(), i == 2) << "card " << i;
+}
+
+TEST_F(CarouselTest, CardsBeyondTheShownOnesShrinkAwayInsteadOfPilingUp) {
+  load(7, 6);  // two shown on each side
+  struct Case {
+    float d, along, scale;
+  };
+  // The third card out shrinks away behind the second; every card past it waits there.
+  const Case cases[] = {{0, 0, 1},     {1, 300, 0.8f}, {-2, -450, 0.6f}, {2.5f, 450, 0.3f},
+                        {-3, -450, 0}, {3, 450, 0},    {-6, -450, 0}};
+  for (const Case& c : cases) {
+    const engine::Vec2 p = row().placement(c.d);
+    EXPECT_NEAR(p.x, c.along, 1e-3f) << "d " << c.d;
+    EXPECT_NEAR(p.y, c.scale, 1e-3f) << "d " << c.d;
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(cardWidth(i) > 0, i >= 4) << "card " << i;
+  // A tap where the shrunk cards wait reaches the shown card there.
+  in.setPointer({640 - 450, 360});
+  in.setPointerButton(true);
+  frames(1);
+  in.setPointerButton(false);
+  frames(90);
+  EXPECT_EQ(row().centreIndex(), 4);
 }
 
 TEST_F(CarouselTest, DragFollowsThePointerThenGlidesAndSettlesOnACard) {
