@@ -24,6 +24,7 @@ target_link_libraries(ws_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RE
 find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # xxHash: the one content hash (engine/core/content_hash.h).
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 

@@ -4,8 +4,11 @@
 # when tests/<same relative path>/ holds .cpp files, a GoogleTest executable
 # <name>_tests linking the library. Keeping one module per folder lets each part of the
 # game grow without touching shared build files.
+option(WS_WERROR "Treat compiler warnings in Wildscope's own code as errors" OFF)
 # GCC 12's maybe-uninitialized misfires on std::variant copies (library code, not ours).
-set(WS_WARNINGS -Wall -Wextra -Werror -Wno-maybe-uninitialized)
+set(WS_WARNINGS -Wall -Wextra
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
+    $<$<BOOL:${WS_WERROR}>:-Werror>)
 
 function(ws_module name)
   cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -15,12 +18,10 @@ function(ws_module name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${WS_WARNINGS})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
-    target_compile_definitions(${name} PUBLIC WS_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${M_DEPS})
-    target_compile_definitions(${name} INTERFACE WS_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
   endif()
 
   if(WS_BUILD_TESTS)

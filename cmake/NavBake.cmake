@@ -1,12 +1,10 @@
 # Navigation meshes baked at build time. wildscope_navbake writes every scene's mesh to
-# WS_NAVCACHE_DIR; the engine reads them from there (read-only) before building one, so a
-# scene starts without a Recast build. The bake re-runs when a scene, a template or the
-# baking program (and so the engine code it links) changes. A stale file is harmless: it
-# is found by the hash of the scene's navigation input, which a changed scene no longer
-# matches.
-set(WS_NAVCACHE_DIR ${CMAKE_BINARY_DIR}/navcache CACHE PATH
-    "Folder of the navigation meshes baked with the game")
-target_compile_definitions(engine_navigation PRIVATE WS_NAVCACHE_DIR="${WS_NAVCACHE_DIR}")
+# WS_NAVCACHE_DIR, navmeshes/ in the data folder, which is installed with the game; the
+# engine reads them from there (read-only) before building one, so a scene starts without
+# a Recast build. The bake re-runs when a scene, a template or the baking program (and so
+# the engine code it links) changes. A stale file is harmless: it is found by the hash of
+# the scene's navigation input, which a changed scene no longer matches.
+set(WS_NAVCACHE_DIR ${WS_STAGE_DATADIR}/navmeshes)
 
 file(GLOB ws_bake_inputs CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/assets/scenes/*.json
@@ -15,7 +13,7 @@ file(GLOB ws_bake_inputs CONFIGURE_DEPENDS
 set(ws_bake_stamp ${WS_NAVCACHE_DIR}/baked.stamp)
 add_custom_command(
   OUTPUT ${ws_bake_stamp}
-  COMMAND wildscope_navbake ${WS_NAVCACHE_DIR}
+  COMMAND wildscope_navbake ${CMAKE_SOURCE_DIR}/assets ${WS_NAVCACHE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ws_bake_stamp}
   DEPENDS wildscope_navbake ${ws_bake_inputs}
   COMMENT "Baking navigation meshes into ${WS_NAVCACHE_DIR}"

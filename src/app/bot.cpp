@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/ui_service.h"
 #include "game/hunt/animals/damage_manager_deer.h"
 #include "game/hunt/birds/damage_manager.h"
 #include "game/hunt/directors/game_master.h"
@@ -39,6 +40,9 @@ constexpr float kBulletSpeed = 800.0f;   // m/s, for leading moving targets
 constexpr float kHipDegreesPerCount = app::InputMapper::kDegreesPerCount;
 constexpr float kScopedDegreesPerCount = kHipDegreesPerCount / app::ScopeView::kMagnifications[0];
 constexpr float kMaxCountsPerFrame = 400.0f;
+constexpr double kReadOfferSeconds = 1.0;  // real seconds a player takes to read the offer
+constexpr double kGiveUpOnOfferSeconds = 60.0;
+constexpr const char* kOfferPanel = "Canvas/FreeTimeWatchAd";
 
 // A target is down once its health is gone and a bullet has struck it; until then it
 // needs more shots, even if one bullet already hit.
@@ -108,6 +112,34 @@ void HuntBot::turn(engine::Runtime& rt, float yawError, float pitchError, bool s
   in.setAxis("Mouse Y", engine::clamp(0.6f * pitchError / (pitchGain * dt), -1, 1));
 }
 
+bool HuntBot::answerOffer(engine::Runtime& rt) {
+  engine::Entity* offer = rt.findByPath(kOfferPanel);
+  if (!offer || !offer->activeInHierarchy()) {
+    offerSeenAt_ = -1;
+    return false;
+  }
+  const double now = rt.clock().realtime;
+  if (offerSeenAt_ < 0) {
+    offerSeenAt_ = now;
+    offerClicks_ = 0;
+  }
+  // The chosen answer once; should the offer still stand long after (no video to show),
+  // decline it so a long run never waits forever.
+  const char* button = nullptr;
+  if (offerClicks_ == 0 && now - offerSeenAt_ >= kReadOfferSeconds) {
+    button = extraTime_ == ExtraTime::Watch ? "/WatchVideoButton" : "/SkipButton";
+  } else if (offerClicks_ == 1 && now - offerSeenAt_ >= kGiveUpOnOfferSeconds) {
+    button = "/SkipButton";
+  }
+  if (button) {
+    ++offerClicks_;
+    const std::string path = std::string(kOfferPanel) + button;
+    std::string why;
+    if (!engine::ui::clickPath(rt, path, &why)) engine::logWarning("bot: cannot click {}: {}", path, why);
+  }
+  return true;
+}
+
 void HuntBot::tick(engine::Runtime& rt) {
   auto& in = rt.service<engine::Input>();
   const double now = rt.clock().time;
@@ -118,7 +150,7 @@ void HuntBot::tick(engine::Runtime& rt) {
   }
   engine::Camera* cam = engine::mainCamera(rt);
   auto* hud = rt.findFirst<game::HUDMenuController>();
-  if (!cam || !hud || rt.clock().timeScale == 0) {
+  if (answerOffer(rt) || !cam || !hud || rt.clock().timeScale == 0) {
     in.setAxis("Mouse X", 0);
     in.setAxis("Mouse Y", 0);
     return;
@@ -187,9 +219,13 @@ void registerBotSteps() {
   static std::shared_ptr<HuntBot> bot;
   engine::automation::registerInstantStep("bot", [](const engine::Value& args, auto& ctx) {
     using engine::automation::Result;
-    const std::string& mode = args.asString();
+    // A plain mode, or {"hunt" | "player": "watch" | "skip"} with the answer to the offer.
+    const auto& fields = args.asObject();
+    const std::string mode = args.isObject() && args.size() == 1 ? fields.begin()->first : args.asString();
     if (mode == "hunt" || mode == "player") {
-      bot = std::make_shared<HuntBot>(mode == "player" ? HuntBot::Hand::Mouse : HuntBot::Hand::Axes);
+      const bool watch = args.isObject() && fields.begin()->second.asString() == "watch";
+      bot = std::make_shared<HuntBot>(mode == "player" ? HuntBot::Hand::Mouse : HuntBot::Hand::Axes,
+                                      watch ? HuntBot::ExtraTime::Watch : HuntBot::ExtraTime::Skip);
       engine::automation::setFrameHook("bot", [](engine::automation::Context& c) { bot->tick(c.runtime); });
       return Result::done();
     }
@@ -199,6 +235,15 @@ void registerBotSteps() {
       return Result::done();
     }
     return Result::failed("bot is \"hunt\", \"player\" or \"off\"");
+  }, [](const engine::Value& args) {
+    const bool plain = args.asString() == "hunt" || args.asString() == "player" || args.asString() == "off";
+    const auto& fields = args.asObject();
+    const bool withAnswer = args.isObject() && args.size() == 1 &&
+                            (fields.begin()->first == "hunt" || fields.begin()->first == "player") &&
+                            (fields.begin()->second.asString() == "watch" || fields.begin()->second.asString() == "skip");
+    if (!plain && !withAnswer)
+      throw engine::automation::ScriptError(
+          "bot is \"hunt\", \"player\", {\"hunt\": \"watch\" or \"skip\"} or \"off\"");
   });
 }
 

@@ -21,7 +21,10 @@ class HuntBot {
  public:
   // How it turns: the look axes directly, or mouse counts into the window.
   enum class Hand { Axes, Mouse };
-  explicit HuntBot(Hand hand = Hand::Axes) : hand_(hand) {}
+  // How it answers the extra-time offer when the clock runs out with targets left.
+  enum class ExtraTime { Watch, Skip };
+  explicit HuntBot(Hand hand = Hand::Axes, ExtraTime answer = ExtraTime::Skip)
+      : hand_(hand), extraTime_(answer) {}
 
   // Runs once per frame, before the runtime steps.
   void tick(engine::Runtime& rt);
@@ -34,6 +37,8 @@ class HuntBot {
   void press(engine::Runtime& rt, const char* method);
   // Turns by the given errors in degrees, a share of them each frame.
   void turn(engine::Runtime& rt, float yawError, float pitchError, bool scoped, float dt);
+  // True while the extra-time offer is up; clicks the chosen answer after a moment.
+  bool answerOffer(engine::Runtime& rt);
 
   Phase phase_ = Phase::Aim;
   engine::ObjectId target_ = 0;
@@ -44,10 +49,14 @@ class HuntBot {
   bool fireHeld_ = false;
   Hand hand_;
   bool noWindowSaid_ = false;
+  ExtraTime extraTime_;
+  double offerSeenAt_ = -1;  // real time the offer appeared, -1 while none is up
+  int offerClicks_ = 0;
 };
 
-// Registers {"bot": "hunt"}, {"bot": "player"} (mouse motion only; needs a drawn run) and
-// {"bot": "off"}.
+// Registers {"bot": "hunt"}, {"bot": "player"} (mouse motion only; needs a drawn run),
+// {"bot": {"hunt" or "player": "watch" or "skip"}} (the answer to the extra-time offer;
+// "skip" when not given) and {"bot": "off"}.
 void registerBotSteps();
 
 }  // namespace app

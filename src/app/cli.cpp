@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -26,7 +27,10 @@ const char* usage() {
   --dt S                frame step of the virtual clock (default 1/60)
   --seed N              seed of the random generator (default 1)
   --data-dir DIR        where saves live (default $XDG_DATA_HOME/wildscope)
-  --navmeshes DIR       read baked navigation meshes from DIR (default: the build's)
+  --assets DIR          read the game's data (scenes, templates, sounds) from DIR
+                        (default: share/wildscope next to the binary's folder, then
+                        wildscope/ in each folder of $XDG_DATA_DIRS)
+  --navmeshes DIR       read baked navigation meshes from DIR (default: the data's)
   --script FILE         run an automation script (JSON list of steps)
   --log FILE            also append the log to FILE (the data folder's wildscope.log
                         always holds the whole log of the last run)
@@ -54,11 +58,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
        }},
       {"--seconds", [&](const std::string& v) {
          double s = 0;
-         return parseNumber(v, s) && s >= 0 && (o.seconds = s, true);
+         return parseNumber(v, s) && std::isfinite(s) && s >= 0 && (o.seconds = s, true);
        }},
       {"--dt", [&](const std::string& v) { return parseNumber(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--seed", [&](const std::string& v) { return parseNumber(v, o.seed); }},
       {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+      {"--assets", [&](const std::string& v) { return !(o.assetsDir = v).empty(); }},
       {"--navmeshes", [&](const std::string& v) { return !(o.navMeshDir = v).empty(); }},
       {"--script", [&](const std::string& v) { return !(o.script = v).empty(); }},
       {"--log", [&](const std::string& v) { return !(o.logFile = v).empty(); }},

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/audio/audio_mixer.h"
 #include "app/paths.h"
@@ -14,6 +12,7 @@
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/text_file.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
@@ -22,34 +21,34 @@
 namespace app {
 namespace {
 
+// A script is a list of steps someone wrote; a few megabytes is already far more than any.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
 std::optional<engine::Value> readScript(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read script " + file;
+  std::string text, why;
+  if (!engine::readTextFile(file, kMaxScriptBytes, text, why)) {
+    error = "cannot read script " + file + ": " + why;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto v = engine::Value::parse(ss.str(), &error);
+  auto v = engine::Value::parse(text, &error);
   if (!v) error = file + ": not valid JSON: " + error;
   return v;
 }
 
 std::string firstScene(engine::Runtime& rt, const Options& o) {
-  // The menu screens are not part of the game yet, so a plain start goes hunting: birds in
-  // the grass forest, through the start-up scene as every run.
-  const bool plainStart = o.scene.empty() && o.script.empty() && !o.frames && !o.seconds;
-  if (plainStart || !o.mode.empty() || o.env || o.level || o.tier) {
+  if (!o.mode.empty() || o.env || o.level || o.tier) {
     QuickHunt h;
     h.mode = o.mode.empty() ? "birds" : o.mode;
     h.env = o.env.value_or(1);
     h.level = o.level;
     h.tier = o.tier;
     // The hunt boots through the start-up scene like any run, so the ad facade and the
-    // reward manager exist in it; the start-up routine then loads the hunting scene.
+    // reward manager exist in it; the start-up routine then loads the hunting scene
+    // instead of the menu.
     Zevrin::AdManager::SceneAfterStartup = applyQuickHunt(h);
     return rt.scenes().sceneNameAt(0);
   }
+  // A plain start goes through the start-up scene to the main menu.
   if (!o.scene.empty()) return o.scene;
   return rt.scenes().sceneNameAt(0);
 }
@@ -63,17 +62,22 @@ void stepFrame(engine::Runtime& rt, double dt, AudioMixer* mixer) {
 }
 
 // The terminal shows warnings, errors and this one line; the whole log goes to the data
-// folder's wildscope.log (and to --log FILE), and to the capture scripts read.
-void startLog(const Options& o, const std::filesystem::path& dataDir) {
-  if (!o.logFile.empty()) engine::log::setFile(o.logFile);
+// folder's wildscope.log (and to --log FILE), and to the capture scripts read. False
+// when the --log file cannot be opened: a bad value, like any other on the command line.
+bool startLog(const Options& o, const std::filesystem::path& dataDir) {
+  if (!o.logFile.empty() && !engine::log::setFile(o.logFile)) {
+    engine::logError("cannot open the log file {} for appending", o.logFile);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   const std::filesystem::path runLog = dataDir / "wildscope.log";
   const bool logged = engine::log::setRunFile(runLog.string());
-  if (o.verbose) return;
+  if (o.verbose) return true;
   engine::log::setEchoLevel(engine::LogLevel::Warning);
   std::fprintf(stderr, "wildscope %s: the full log is in %s (--verbose shows it here)\n",
                WS_VERSION, logged ? runLog.c_str() : (o.logFile.empty() ? "no file" : o.logFile.c_str()));
+  return true;
 }
 
 // Platform branches (the ad kit's unit ids among them) read the platform from the first
@@ -93,7 +97,16 @@ int runGame(const Options& o) {
   engine::RuntimeOptions ro;
   ro.seed = o.seed;
   ro.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-  startLog(o, ro.dataDir);
+  if (!startLog(o, ro.dataDir)) return 2;
+  std::string dataError;
+  ro.assetDir = gameDataDir(o.assetsDir, dataError);
+  if (ro.assetDir.empty()) {
+    engine::logError("{}", dataError);
+    return 1;
+  }
+  // Set before any runtime exists, so the baked meshes are read from the same data folder.
+  engine::setDefaultAssetDir(ro.assetDir);
+  ro.cacheDir = defaultCacheDir();
   registerEverything();
   engine::prefs::open(ro.dataDir);
   engine::Runtime rt(ro);

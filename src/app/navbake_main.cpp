@@ -1,6 +1,6 @@
-// wildscope_navbake DIR: builds the navigation mesh of every listed scene that has walkable
-// ground and writes it to DIR as <input hash>.navmesh, the folder the game reads baked
-// meshes from. Run by the build whenever the scenes or the engine change; replaces what
+// wildscope_navbake ASSETS DIR: builds the navigation mesh of every scene listed in ASSETS
+// that has walkable ground and writes it to DIR as <input hash>.navmesh, the folder the game
+// reads baked meshes from. Run by the build whenever the scenes or the engine change; replaces what
 // DIR held, so no mesh of an older scene stays behind.
 #include <cstdio>
 #include <exception>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/registration.h"
+#include "engine/core/data_location.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/navigation_service.h"
@@ -32,13 +33,19 @@ bool emptyFolder(const std::filesystem::path& dir) {
   return true;
 }
 
-int bake(const std::filesystem::path& dir) {
+int bake(const std::filesystem::path& assets, const std::filesystem::path& dir) {
+  if (!engine::isDataFolder(assets)) {
+    std::fprintf(stderr, "wildscope_navbake: no scenes/index.json in %s\n", assets.c_str());
+    return 1;
+  }
   if (!emptyFolder(dir)) return 1;
   app::registerEverything();
   engine::log::setEcho(false);
   // Never read back what is being replaced; every mesh is built fresh into DIR.
   engine::NavigationService::setBakedCacheDir({});
-  engine::Runtime rt;  // no data directory: the scenes write nothing else to disk
+  engine::RuntimeOptions options;  // no data or cache folder: nothing else is written to disk
+  options.assetDir = assets;
+  engine::Runtime rt(options);
   rt.service<engine::NavigationService>().setCacheDirs({dir, {}});
   int baked = 0;
   for (int i = 0; i < kMaxBuildIndex; ++i) {
@@ -61,12 +68,12 @@ int bake(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: wildscope_navbake DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: wildscope_navbake ASSETS DIR\n");
     return 2;
   }
   try {
-    return bake(argv[1]);
+    return bake(argv[1], argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wildscope_navbake: %s\n", e.what());
     return 1;

@@ -1,5 +1,7 @@
 #include "app/quick_hunt.h"
 
+#include <limits>
+
 #include "engine/automation/script.h"
 #include "game/state/data_centre.h"
 
@@ -26,18 +28,27 @@ std::string applyQuickHunt(const QuickHunt& h) {
 
 void registerQuickHuntStep() {
   using engine::automation::Result;
-  engine::automation::registerInstantStep("hunt", [](const engine::Value& args, auto& ctx) {
+  // The same ranges as the command line's --mode, --env, --level and --tier.
+  const auto read = [](const engine::Value& args) {
+    using engine::automation::requireInteger;
     QuickHunt h;
     h.mode = args.find("mode") ? args.find("mode")->asString() : "birds";
-    if (h.mode != "birds" && h.mode != "animals") return Result::failed("hunt: mode is birds or animals");
-    h.env = args.find("env") ? static_cast<int>(args.find("env")->asInt()) : 1;
-    if (h.env < 1 || h.env > 3) return Result::failed("hunt: env is 1..3");
-    if (auto* l = args.find("level")) h.level = static_cast<int>(l->asInt());
-    if (auto* t = args.find("tier")) h.tier = static_cast<int>(t->asInt());
-    const std::string scene = applyQuickHunt(h);
-    if (!ctx.runtime.scenes().loadSceneNow(scene)) return Result::failed("hunt: cannot load " + scene);
-    return Result::done();
-  });
+    if (h.mode != "birds" && h.mode != "animals")
+      throw engine::automation::ScriptError("hunt: mode is birds or animals");
+    if (auto* e = args.find("env")) h.env = static_cast<int>(requireInteger(*e, "hunt's env", 1, 3));
+    if (auto* l = args.find("level"))
+      h.level = static_cast<int>(requireInteger(*l, "hunt's level", 0, std::numeric_limits<int>::max()));
+    if (auto* t = args.find("tier")) h.tier = static_cast<int>(requireInteger(*t, "hunt's tier", 1, 10));
+    return h;
+  };
+  engine::automation::registerInstantStep(
+      "hunt",
+      [read](const engine::Value& args, auto& ctx) {
+        const std::string scene = applyQuickHunt(read(args));
+        if (!ctx.runtime.scenes().loadSceneNow(scene)) return Result::failed("hunt: cannot load " + scene);
+        return Result::done();
+      },
+      [read](const engine::Value& args) { (void)read(args); });
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "app/registration.h"
 
 #include "app/bot.h"
+#include "app/card_studio.h"
 #include "app/nav_from_physics.h"
 #include "app/quick_hunt.h"
+#include "app/window/desktop_settings_panel.h"
 #include "app/window/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/device/device.h"
@@ -46,6 +48,8 @@ void registerEverything() {
   game::registerRewardTypes();
   game::registerMenuTypes();
   game::registerPresentationTypes();
+  engine::registerType<CardStudio>();
+  engine::registerType<DesktopSettingsPanel>();
   // The in-game review request goes to the simulated review service of the ad SDKs.
   game::Review::setReviewService([] {
     auto* sdk = Zevrin::findAdsSdk();

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "render/font_locator.h"
 
 namespace render {
 namespace {
@@ -61,6 +62,16 @@ const Texture& FontAtlas::texture() const {
 
 Font::Font() = default;
 Font::~Font() = default;
+
+bool Font::load() {
+  std::string looked;
+  const std::string file = findUiFontFile(looked);
+  if (file.empty()) {
+    engine::logError("Font: no UI font: {} (install fonts-dejavu-core)", looked);
+    return false;
+  }
+  return load(file);
+}
 
 bool Font::load(const std::string& path) {
   // One read of the whole file: a character at a time took milliseconds for a 700 KB font.

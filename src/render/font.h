@@ -12,7 +12,6 @@
 
 namespace render {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // One glyph as placed in an atlas: pixel box in the atlas and offsets from the pen.
 struct Glyph {
@@ -59,7 +58,10 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   // Reads a .ttf file; false (logged with the path) when it cannot be read or parsed.
-  bool load(const std::string& path = kDefaultFontPath);
+  bool load(const std::string& path);
+  // Reads the UI font (see font_locator.h); false with one logged error naming what was
+  // looked for and where when there is none.
+  bool load();
   bool valid() const { return !data_.empty(); }
 
   // The atlas for `pixelSize` (rounded, clamped to 6..256), baked now if new; nullptr

@@ -1,6 +1,9 @@
 #include "render/image.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 #include <unordered_set>
 
@@ -19,6 +22,19 @@ bool writePng(const std::string& path, const Image& image) {
     engine::logError("writePng: cannot write \"{}\"", path);
     return false;
   }
+  return true;
+}
+
+bool readPicture(const std::string& path, Image& image) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    engine::logError("readPicture: cannot read \"{}\": {}", path, stbi_failure_reason());
+    return false;
+  }
+  image.resize(w, h);
+  std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+  stbi_image_free(pixels);
   return true;
 }
 

@@ -25,6 +25,8 @@ struct Image {
 
 // Writes `image` as a PNG file; false (and a logged error) when it cannot.
 bool writePng(const std::string& path, const Image& image);
+// Reads a PNG (or any picture stb_image knows) as RGBA8; false (logged) when it cannot.
+bool readPicture(const std::string& path, Image& image);
 
 // Number of distinct RGB colours in the image (diagnostics and tests).
 std::size_t countDistinctColors(const Image& image);

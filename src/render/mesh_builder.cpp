@@ -214,4 +214,25 @@ void MeshBuilder::prism(const std::vector<engine::Vec2>& polygon, float y0, floa
   }
 }
 
+void MeshBuilder::slab(const std::vector<engine::Vec2>& polygon, float y0, float y1,
+                       Rgba underside) {
+  if (polygon.size() < 3) return;
+  engine::Vec2 c(0.0f);
+  for (const auto& q : polygon) c += q;
+  c /= static_cast<float>(polygon.size());
+  const engine::Vec3 inside(c.x, (y0 + y1) * 0.5f, c.y);
+  auto at = [&](std::size_t i, float y) { return engine::Vec3(polygon[i].x, y, polygon[i].y); };
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t j = (i + 1) % n;
+    convexFace(at(i, y0), at(j, y0), at(j, y1), inside);
+    convexFace(at(i, y0), at(j, y1), at(i, y1), inside);
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) convexFace(at(0, y1), at(i, y1), at(i + 1, y1), inside);
+  const Rgba top = color_;
+  color_ = underside;
+  for (std::size_t i = 1; i + 1 < n; ++i) convexFace(at(0, y0), at(i, y0), at(i + 1, y0), inside);
+  color_ = top;
+}
+
 }  // namespace render

@@ -62,6 +62,9 @@ class MeshBuilder {
   void pyramid(const std::vector<engine::Vec3>& base, const engine::Vec3& apex, bool cap = true);
   // Convex polygon (in the xz plane, any winding) extruded from y0 to y1 (wings, tails).
   void prism(const std::vector<engine::Vec2>& polygon, float y0, float y1);
+  // The same extrusion with fewer faces (each end one fan of n - 2 triangles), its lower
+  // face in `underside`: thin panels such as wings, pale below and dark above.
+  void slab(const std::vector<engine::Vec2>& polygon, float y0, float y1, Rgba underside);
 
  private:
   // Adds a face of a convex shape, oriented away from `inside` (model space).

@@ -1,5 +1,5 @@
 // Four-legged animals: torso, a head part that nods, a swaying tail and four legs hinged
-// at hip and shoulder. The deer carries antlers, the boar tusks.
+// at hip and shoulder. The deer carries antlers, the boar tusks and a mane.
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,29 +15,132 @@ struct AnimalLook {
   float neckLength, neckTiltDegrees, headLength, headRadius, snoutLength, snoutRadius;
   float earSize, tailLength, tailRadius;
   Rgba body, belly, legs, snout, nose;
-  bool antlers, tusks, bushyTail;
+  Rgba tailTip = {0, 0, 0, 0};  // alpha 0: the tail is all body colour
+  Rgba back = {0, 0, 0, 0};     // a darker saddle or mane along the spine
+  float shoulderHump = 0.0f;    // the bear's hump, in torso heights
+  float antlerScale = 0.0f;
+  float tuskLength = 0.0f;
+  bool mane = false;
+  bool bushyTail = false;
+  Rgba rump = {0, 0, 0, 0};  // the deer's pale rump patch
 };
 
+// Sizes in metres. What reads at a distance: the deer's height and antlers, the fox's red
+// coat and white-tipped brush, the boar's low dark wedge with a bristled mane and tusks,
+// the wolf's grey coat with its dark saddle, the bear's bulk and shoulder hump.
 const AnimalLook kAnimals[] = {
-    {"deer",        1.5f,          0.22f, 0.3f,          0.85f,         0.045f,
-     0.55f,         55.0f,         0.3f,  0.1f,          0.14f,         0.06f,
-     0.14f,         0.12f,         0.04f, rgb(0x8a5a34), rgb(0xd8c2a0), rgb(0x6e4a2c),
-     rgb(0x7a5232), rgb(0x222222), true,  false,         false},
-    {"fox",         0.7f,          0.1f,  0.12f,         0.3f,          0.022f,
-     0.15f,         35.0f,         0.18f, 0.07f,         0.12f,         0.03f,
-     0.08f,         0.42f,         0.06f, rgb(0xc8642a), rgb(0xf0e6d8), rgb(0x3a2a22),
-     rgb(0xe8dccb), rgb(0x1a1a1a), false, false,         true},
-    {"bear",        1.7f,          0.42f,         0.45f,         0.55f, 0.12f, 0.3f,  20.0f,
-     0.38f,         0.2f,          0.16f,         0.09f,         0.08f, 0.08f, 0.05f, rgb(0x4a3424),
-     rgb(0x3e2c1e), rgb(0x3a281c), rgb(0x8a6a4a), rgb(0x1a1410), false, false, false},
-    {"wolf",        1.1f,          0.16f, 0.2f,          0.55f,         0.035f,
-     0.25f,         35.0f,         0.26f, 0.09f,         0.16f,         0.045f,
-     0.1f,          0.45f,         0.05f, rgb(0x7d7f80), rgb(0xc8c8c4), rgb(0x6a6c6e),
-     rgb(0xb8b8b4), rgb(0x1a1a1a), false, false,         true},
-    {"boar",        1.2f,          0.24f,  0.3f,          0.35f,         0.05f,
-     0.15f,         5.0f,          0.35f,  0.13f,         0.15f,         0.07f,
-     0.09f,         0.15f,         0.015f, rgb(0x4a3a30), rgb(0x3e3028), rgb(0x2e241e),
-     rgb(0x8a6a5a), rgb(0x2a1e1a), false,  true,          false},
+    {.name = "deer",
+     .length = 1.5f,
+     .width = 0.22f,
+     .height = 0.3f,
+     .legLength = 0.85f,
+     .legRadius = 0.045f,
+     .neckLength = 0.55f,
+     .neckTiltDegrees = 55.0f,
+     .headLength = 0.3f,
+     .headRadius = 0.1f,
+     .snoutLength = 0.14f,
+     .snoutRadius = 0.06f,
+     .earSize = 0.16f,
+     .tailLength = 0.12f,
+     .tailRadius = 0.04f,
+     .body = rgb(0x8a5a34),
+     .belly = rgb(0xd8c2a0),
+     .legs = rgb(0x6e4a2c),
+     .snout = rgb(0x7a5232),
+     .nose = rgb(0x1a1a1a),
+     .tailTip = rgb(0xf2ece0),
+     .antlerScale = 1.45f,
+     .rump = rgb(0xeee6d6)},
+    {.name = "fox",
+     .length = 0.72f,
+     .width = 0.1f,
+     .height = 0.12f,
+     .legLength = 0.3f,
+     .legRadius = 0.022f,
+     .neckLength = 0.15f,
+     .neckTiltDegrees = 35.0f,
+     .headLength = 0.19f,
+     .headRadius = 0.07f,
+     .snoutLength = 0.13f,
+     .snoutRadius = 0.028f,
+     .earSize = 0.1f,
+     .tailLength = 0.5f,
+     .tailRadius = 0.075f,
+     .body = rgb(0xd0601e),
+     .belly = rgb(0xf4ece0),
+     .legs = rgb(0x2a1e18),
+     .snout = rgb(0xf0e6d8),
+     .nose = rgb(0x141414),
+     .tailTip = rgb(0xfaf6f0),
+     .bushyTail = true},
+    {.name = "bear",
+     .length = 1.8f,
+     .width = 0.44f,
+     .height = 0.46f,
+     .legLength = 0.55f,
+     .legRadius = 0.12f,
+     .neckLength = 0.3f,
+     .neckTiltDegrees = 15.0f,
+     .headLength = 0.4f,
+     .headRadius = 0.21f,
+     .snoutLength = 0.17f,
+     .snoutRadius = 0.09f,
+     .earSize = 0.08f,
+     .tailLength = 0.08f,
+     .tailRadius = 0.05f,
+     .body = rgb(0x5c3a20),
+     .belly = rgb(0x4c301a),
+     .legs = rgb(0x3e2814),
+     .snout = rgb(0x9a7652),
+     .nose = rgb(0x140e0a),
+     .shoulderHump = 0.25f},
+    {.name = "wolf",
+     .length = 1.1f,
+     .width = 0.16f,
+     .height = 0.21f,
+     .legLength = 0.58f,
+     .legRadius = 0.036f,
+     .neckLength = 0.26f,
+     .neckTiltDegrees = 30.0f,
+     .headLength = 0.27f,
+     .headRadius = 0.095f,
+     .snoutLength = 0.17f,
+     .snoutRadius = 0.045f,
+     .earSize = 0.11f,
+     .tailLength = 0.45f,
+     .tailRadius = 0.06f,
+     .body = rgb(0x85878a),
+     .belly = rgb(0xd2d0cc),
+     .legs = rgb(0xa8a8a4),
+     .snout = rgb(0xc4c2be),
+     .nose = rgb(0x141414),
+     .tailTip = rgb(0x2a2a2c),
+     .back = rgb(0x4a4a4e),
+     .bushyTail = true},
+    {.name = "boar",
+     .length = 1.25f,
+     .width = 0.25f,
+     .height = 0.32f,
+     .legLength = 0.33f,
+     .legRadius = 0.05f,
+     .neckLength = 0.15f,
+     .neckTiltDegrees = -20.0f,
+     .headLength = 0.42f,
+     .headRadius = 0.14f,
+     .snoutLength = 0.2f,
+     .snoutRadius = 0.065f,
+     .earSize = 0.11f,
+     .tailLength = 0.16f,
+     .tailRadius = 0.015f,
+     .body = rgb(0x4a4038),
+     .belly = rgb(0x3a322c),
+     .legs = rgb(0x262018),
+     .snout = rgb(0x8a6a5a),
+     .nose = rgb(0x3a2a26),
+     .back = rgb(0x221c18),
+     .tuskLength = 0.14f,
+     .mane = true},
 };
 
 void antler(MeshBuilder& b, const engine::Vec3& root, float side, float scale) {
@@ -80,6 +183,32 @@ ModelData animal(AnimalSpecies species) {
     b.setColor(k.belly);
     b.ellipsoid({0, torsoY - k.height * 0.22f, 0.0f},
                 {k.width * 0.9f, k.height * 0.8f, halfLength * 0.86f}, 12, 7);
+    if (k.back.a != 0) {
+      b.setColor(k.back);
+      b.ellipsoid({0, torsoY + k.height * 0.5f, halfLength * 0.12f},
+                  {k.width * 0.72f, k.height * 0.6f, halfLength * 0.7f}, 8, 5);
+    }
+    if (k.mane) {
+      // Bristles standing along the spine, highest over the shoulders.
+      b.setColor(k.back);
+      for (int i = 0; i < 6; ++i) {
+        float z = halfLength * (0.75f - 0.22f * static_cast<float>(i));
+        float y = torsoY + k.height * (0.95f - 0.04f * static_cast<float>(i));
+        float h = k.height * (0.45f - 0.05f * static_cast<float>(i)), w = k.width * 0.3f;
+        b.pyramid(
+            {{-w, y - h * 0.3f, z + w}, {w, y - h * 0.3f, z + w}, {0, y - h * 0.3f, z - w * 2.0f}},
+            {0, y + h, z - w});
+      }
+    }
+    if (k.shoulderHump > 0.0f) {
+      b.ellipsoid({0, torsoY + k.height * 0.3f, halfLength * 0.42f},
+                  {k.width * 0.85f, k.height * (0.5f + k.shoulderHump), halfLength * 0.42f}, 10, 6);
+    }
+    if (k.rump.a != 0) {
+      b.setColor(k.rump);
+      b.ellipsoid({0, torsoY + k.height * 0.15f, -halfLength * 0.9f},
+                  {k.width * 0.6f, k.height * 0.5f, halfLength * 0.12f}, 8, 5);
+    }
   }
   // Neck, head, snout, ears and eyes nod together about the neck's base.
   engine::Vec3 neckBase(0, torsoY + k.height * 0.3f, halfLength * 0.72f);
@@ -113,14 +242,19 @@ ModelData animal(AnimalSpecies species) {
                  earRoot + engine::Vec3(e * 0.35f, 0, -e * 0.12f),
                  earRoot + engine::Vec3(0, 0, e * 0.2f)},
                 earRoot + engine::Vec3(side * e * 0.35f, e, -e * 0.2f));
-      if (k.antlers)
+      if (k.antlerScale > 0.0f)
         antler(b, head + engine::Vec3(side * k.headRadius * 0.35f, k.headRadius * 0.85f, 0), side,
-               1.0f);
-      if (k.tusks) {
-        b.setColor(rgb(0xeeeeda));
-        engine::Vec3 root = snoutTip + engine::Vec3(side * k.snoutRadius, -k.snoutRadius * 0.2f,
-                                                    -k.snoutLength * 0.3f);
-        b.cylinder(root, root + engine::Vec3(side * 0.03f, 0.07f, 0.02f), 0.012f, 0.0f, 5);
+               k.antlerScale);
+      if (k.tuskLength > 0.0f) {
+        // Curving up and out past the snout, where they catch the light.
+        b.setColor(rgb(0xf2f0e2));
+        float t = k.tuskLength;
+        engine::Vec3 root = snoutTip + engine::Vec3(side * k.snoutRadius * 0.9f,
+                                                    -k.snoutRadius * 0.4f, -k.snoutLength * 0.4f);
+        engine::Vec3 bend = root + engine::Vec3(side * t * 0.3f, t * 0.3f, t * 0.45f);
+        b.cylinder(root, bend, t * 0.17f, t * 0.12f, 5);
+        b.cylinder(bend, bend + engine::Vec3(side * t * 0.1f, t * 0.5f, -t * 0.05f), t * 0.12f,
+                   0.0f, 5);
       }
     }
   }
@@ -129,14 +263,24 @@ ModelData animal(AnimalSpecies species) {
     MeshBuilder b(model.addPart("tail", Joint::Tail, tailRoot).mesh, 6);
     b.setShadeJitter(0.05f);
     b.setColor(k.body);
-    engine::Vec3 dir =
-        k.bushyTail ? engine::normalize({0, -0.55f, -1}) : engine::normalize({0, 0.3f, -1});
+    // A fox carries its brush out behind it, a wolf lets its tail hang.
+    const float droop = species == AnimalSpecies::Wolf ? -1.0f : k.bushyTail ? -0.35f : 0.3f;
+    engine::Vec3 dir = engine::normalize(engine::Vec3(0, droop, -1));
     engine::Vec3 tip = tailRoot + dir * k.tailLength;
     if (k.bushyTail) {
-      b.ellipsoid((tailRoot + tip) * 0.5f,
-                  engine::Vec3(k.tailRadius, k.tailRadius, k.tailLength * 0.5f), 8, 5);
-      b.setColor(species == AnimalSpecies::Fox ? rgb(0xf4f0ea) : scaled(k.body, 0.7f));
-      b.icosphere(tip, engine::Vec3(k.tailRadius * 0.6f), 0);
+      // Along its own axis: thick in the middle, the tip a separate patch of colour.
+      engine::Mat4 along = glm::translate(engine::Mat4(1.0f), tailRoot) *
+                           glm::mat4_cast(engine::lookRotation(dir, engine::kUp));
+      b.setTransform(along);
+      b.ellipsoid({0, 0, k.tailLength * 0.45f}, {k.tailRadius, k.tailRadius, k.tailLength * 0.5f},
+                  8, 5);
+      b.setColor(k.tailTip.a != 0 ? k.tailTip : scaled(k.body, 0.7f));
+      b.ellipsoid({0, 0, k.tailLength * 0.9f},
+                  {k.tailRadius * 0.75f, k.tailRadius * 0.75f, k.tailLength * 0.16f}, 7, 4);
+      b.setTransform(engine::Mat4(1.0f));
+    } else if (k.tailTip.a != 0) {
+      b.setColor(k.tailTip);  // the deer flags a white tail
+      b.cylinder(tailRoot, tip, k.tailRadius * 1.4f, k.tailRadius, 6);
     } else {
       b.cylinder(tailRoot, tip, k.tailRadius, k.tailRadius * 0.5f, 5);
     }

@@ -12,6 +12,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/particle_emitter.h"
+#include "render/wing_beat.h"
 
 namespace render {
 namespace {
@@ -124,7 +125,8 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
       // Each entity starts at its own point of the cycle so flocks do not beat in step.
       double phase = static_cast<double>(r.entity().id() % 97) * 0.61;
       auto wave = static_cast<float>(std::sin(time * r.poseCycle * glm::two_pi<double>() + phase));
-      pose.flapDegrees = pose.strideDegrees = r.poseAmplitude * wave;
+      pose.strideDegrees = r.poseAmplitude * wave;
+      pose.flapDegrees = wingBeatDegrees(time, r.poseCycle, r.poseAmplitude, phase);
     }
   }
   renderer_.draw(*c.model, m, world, pose);

@@ -33,7 +33,7 @@ const Texture* TextureCache::get(std::string_view name) {
                        stbi_failure_reason());
     } else {
       texture = std::make_unique<Texture>();
-      texture->create(w, h, TextureFormat::Rgba8, pixels, true);
+      texture->create(w, h, TextureFormat::Rgba8, pixels, mipmaps_);
       stbi_image_free(pixels);
     }
   }

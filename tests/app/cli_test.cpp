@@ -34,6 +34,8 @@ TEST(Cli, BadInputGivesOneLineError) {
       {{"--env", "4"}, "bad value '4' for --env"},
       {{"--mode", "fish"}, "bad value 'fish' for --mode"},
       {{"--window", "80"}, "bad value '80' for --window"},
+      {{"--seconds", "inf"}, "bad value 'inf' for --seconds"},
+      {{"--seconds", "nan"}, "bad value 'nan' for --seconds"},
       {{"--headless", "--screenshot", "a.png"},
        "--headless never draws; drop --window/--screenshot/--fullscreen"},
   };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "render/font.h"
+#include "render/font_locator.h"
 #include "render/utf8.h"
 
 namespace render {
@@ -35,7 +36,8 @@ TEST(Utf8Test, DecodesAndRejects) {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDefaultFontPath)) GTEST_SKIP() << "no DejaVu Sans";
+    std::string looked;
+    if (findUiFontFile(looked).empty()) GTEST_SKIP() << "no UI font: " << looked;
     ASSERT_TRUE(font_.load());
   }
   Font font_;

@@ -44,7 +44,7 @@ struct ClipSamples {
 
 class ClipBank {
  public:
-  explicit ClipBank(std::filesystem::path assetDir = WS_ASSET_DIR);
+  explicit ClipBank(std::filesystem::path assetDir = engine::defaultAssetDir());
   ~ClipBank();  // waits for the clip the background thread is making, if any
   ClipBank(const ClipBank&) = delete;
   ClipBank& operator=(const ClipBank&) = delete;

@@ -160,7 +160,8 @@ void hitMarker(Take& t) {
 
 void killConfirm(Take& t) {
   // Two rising bell notes: unmistakably "down", and unlike any sound of the world.
-  for (const auto& [at, pitch] : {std::pair{0.0f, 880.0f}, std::pair{0.09f, 1318.5f}}) {
+  for (const auto& [at, note] : {std::pair{0.0f, 880.0f}, std::pair{0.09f, 1318.5f}}) {
+    const float pitch = note;  // a copy: clang 14 cannot capture a structured binding
     dsp::addEvent(t.span(), t.rate, at, t.length - at, false, [&, pitch](float s) {
       return (dsp::sine(pitch * s) + 0.35f * dsp::sine(2 * pitch * s) + 0.12f * dsp::sine(3 * pitch * s)) *
              attackDecay(s, 0.003f, 0.16f);

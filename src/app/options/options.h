@@ -18,7 +18,8 @@ struct Options {
   double dt = 1.0 / 60.0;        // virtual frame step of the headless runner
   std::uint64_t seed = 1;
   std::string dataDir;           // empty: the default data directory
-  std::string navMeshDir;        // baked navigation meshes; empty: the build's own
+  std::string assetsDir;         // the game's data; empty: found next to the binary
+  std::string navMeshDir;        // baked navigation meshes; empty: the data's own
   std::string script;
   std::string logFile;
   bool verbose = false;  // every log line on stderr, not only warnings and errors

@@ -11,6 +11,7 @@
 #include "app/window/mouse_feed.h"
 #include "app/window/screenshot.h"
 #include "app/window/ui_drawer.h"
+#include "app/window/window_icon.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
@@ -72,7 +73,8 @@ bool GameWindow::start() {
     return false;
   }
   font_ = std::make_unique<render::Font>();
-  if (!font_->load()) engine::logWarning("window: no UI font; labels are not drawn");
+  const bool fontLoaded = options_.fontFile.empty() ? font_->load() : font_->load(options_.fontFile);
+  if (!fontLoaded) return false;  // logged with the file or what was looked for
   const std::filesystem::path textures = runtime_.options().assetDir / "textures";
   meshes_ = std::make_unique<render::MeshLibrary>();
   scene_ = std::make_unique<render::SceneRenderer>(*renderer_, *meshes_, textures);
@@ -80,10 +82,11 @@ bool GameWindow::start() {
   bulletTime.enabled = settings_.bulletTime;
   scene_->setBulletTimeOptions(bulletTime);
   scene_->setBulletTimeSource(BulletTimeFeed{});
-  textures_ = std::make_unique<render::TextureCache>(textures);
+  textures_ = std::make_unique<render::TextureCache>(textures, /*mipmaps=*/false);
   ui_ = std::make_unique<UiDrawer>(*painter_, *font_, *textures_);
 
   if (!context_->isOffscreen()) {
+    setWindowIcon(context_->window(), runtime_.options().assetDir);
     runtime_.service<engine::Device>().setHeadless(false);  // links open in the browser
     if (settings_.windowMode == WindowMode::Fullscreen) toggleFullscreen();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -95,7 +98,7 @@ bool GameWindow::start() {
   runtime_.service<engine::UiService>().setScreenSize(
       {static_cast<float>(width()), static_cast<float>(height())});
   runtime_.setRenderHook([this] { draw(); });
-  setScreenshotTaker([this](const std::filesystem::path& file) { return capture(file); });
+  setScreenshotTaker([this](const std::filesystem::path& file) { return queueCapture(file); });
   setMouseFeed(
       [](void* self, engine::Vec2 counts) {
         auto* w = static_cast<GameWindow*>(self);
@@ -259,6 +262,21 @@ void GameWindow::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
 }
 
+void GameWindow::applySettings(const Settings& settings) {
+  settings_.mouseSensitivity = settings.mouseSensitivity;
+  settings_.invertY = settings.invertY;
+  settings_.fieldOfViewOffset = settings.fieldOfViewOffset;
+  // The scope key's hold or toggle is not the panel's to change; it stays as it is.
+  mapper_.setLook({settings.mouseSensitivity, settings.invertY, settings_.holdToScope});
+  if ((settings.windowMode == WindowMode::Fullscreen) != fullscreen_) toggleFullscreen();
+  settings_.windowMode = settings.windowMode;
+  if (settings.vsync != settings_.vsync && !offscreen()) {
+    settings_.vsync = settings.vsync;
+    // Some drivers refuse; the frame pacing then stays as it was.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  }
+}
+
 void GameWindow::drawMagnification(int w, int h) {
   // The power on the dark rim, lower right of the eyepiece, where the wheel's change shows.
   const float unit = static_cast<float>(h) / 720.0f;
@@ -341,7 +359,7 @@ void GameWindow::draw() {
   ++framesDrawn_;
   if (screenshotWanted_) {
     screenshotWanted_ = false;
-    saveBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));
+    queueBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));
   }
 }
 
@@ -353,8 +371,23 @@ void GameWindow::present() {
 }
 
 bool GameWindow::capture(const std::filesystem::path& file) {
+  return queueCapture(file) && finishScreenshots();
+}
+
+bool GameWindow::queueCapture(const std::filesystem::path& file) {
   draw();
-  return saveBackBuffer(file);
+  return queueBackBuffer(file);
+}
+
+bool GameWindow::finishScreenshots() {
+  return screenshots_.finish();
+}
+
+bool GameWindow::queueBackBuffer(const std::filesystem::path& file) {
+  // Only the read-back happens in this frame; the PNG is encoded on the screenshot thread.
+  render::Image image;
+  context_->readPixels(image);
+  return screenshots_.save(std::move(image), file);
 }
 
 void GameWindow::grab(render::Image& out) {
@@ -366,21 +399,6 @@ void GameWindow::readOpaque(render::Image& out) const {
   context_->readPixels(out);
   // Blended UI leaves partial alpha in the framebuffer; a picture is opaque.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-}
-
-bool GameWindow::saveBackBuffer(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    engine::logError("screenshot: cannot make the folder {}: {}", file.parent_path().string(),
-                     ec.message());
-    return false;
-  }
-  render::Image image;
-  readOpaque(image);
-  if (!render::writePng(file.string(), image)) return false;
-  engine::logInfo("screenshot saved to {}", file.string());
-  return true;
 }
 
 }  // namespace app

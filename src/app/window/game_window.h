@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/window/hud_link.h"
 #include "app/window/input_mapper.h"
 #include "app/window/look_gain.h"
 #include "app/window/scope_view.h"
+#include "app/window/screenshot_writer.h"
 #include "app/window/settings.h"
 #include "app/window/stats_overlay.h"
 
@@ -40,6 +42,7 @@ struct GameWindowOptions {
   // not); closing the window still quits.
   bool scripted = false;
   std::filesystem::path dataDir;  // screenshots/ goes here
+  std::string fontFile;           // the UI font; empty: looked up (render::findUiFontFile)
 };
 
 class GameWindow {
@@ -61,12 +64,20 @@ class GameWindow {
   void draw();
   // Shows the drawn frame.
   void present();
-  // Draws the current state now and saves it; false (logged) on failure.
+  // Draws the current state now and saves it; false (logged) on failure. Waits for the
+  // picture to be written.
   bool capture(const std::filesystem::path& file);
+  // Draws the current state now and queues it to be written on the screenshot thread;
+  // false (logged) when its folder cannot be made.
+  bool queueCapture(const std::filesystem::path& file);
+  // Waits for every queued screenshot; false when one could not be written (logged).
+  bool finishScreenshots();
   // Draws the current state now into `out` (opaque RGBA, top row first as saved).
   void grab(render::Image& out);
 
   void toggleFullscreen();
+  // Takes changed settings from the settings panel: look, field of view, window mode, vsync.
+  void applySettings(const Settings& settings);
   bool fullscreen() const { return fullscreen_; }
   bool offscreen() const;
   // True when vsync paces the frames (the driver honoured the swap interval).
@@ -91,7 +102,7 @@ class GameWindow {
   void focusChanged(bool focused);
   void syncMouseMode();
   ViewSize viewSize() const;
-  bool saveBackBuffer(const std::filesystem::path& file);
+  bool queueBackBuffer(const std::filesystem::path& file);
   void readOpaque(render::Image& out) const;
   bool touchControlsWanted() const;
   // This frame's look conversion: the game's gains, the scope's scale and sway.
@@ -112,6 +123,7 @@ class GameWindow {
   std::unique_ptr<UiDrawer> ui_;
   HudLink hud_;
   InputMapper mapper_;
+  ScreenshotWriter screenshots_;
   std::vector<Overlay> overlays_;
   ScopeView scope_;
   LookGain lookGain_;

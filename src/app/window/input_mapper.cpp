@@ -119,6 +119,7 @@ unsigned InputMapper::handle(engine::Runtime& runtime, const SDL_Event& e) {
       touchInUse_ = false;
       if (padButtonDown_[e.cbutton.button] == down) break;
       padButtonDown_[e.cbutton.button] = down;
+      if (!hud_.up()) menuKey(runtime, e.cbutton.button, down);
       source(runtime, {SourceKind::PadButton, e.cbutton.button}, down, commands);
       break;
     }
@@ -149,6 +150,22 @@ void InputMapper::key(engine::Runtime& runtime, const SDL_KeyboardEvent& e, unsi
   }
   runtime.service<engine::Input>().setKey(engineKey(code), down);
   source(runtime, {SourceKind::Key, code}, down, commands);
+}
+
+void InputMapper::menuKey(engine::Runtime& runtime, int padButton, bool down) {
+  engine::Key key = engine::Key::None;
+  switch (padButton) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = engine::Key::Up; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = engine::Key::Down; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = engine::Key::Left; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = engine::Key::Right; break;
+    case SDL_CONTROLLER_BUTTON_A: key = engine::Key::Return; break;
+    case SDL_CONTROLLER_BUTTON_B: key = engine::Key::Escape; break;
+    default: return;
+  }
+  runtime.service<engine::Input>().setKey(key, down);
 }
 
 void InputMapper::mouseButton(engine::Runtime& runtime, const SDL_MouseButtonEvent& e,

@@ -65,6 +65,7 @@ class InputMapper {
   InputMapper(std::vector<Binding> bindings, LookSettings look, HudLink& hud);
 
   void setView(const ViewSize& view) { view_ = view; }
+  void setLook(const LookSettings& look) { look_ = look; }
   // Handles one event; returns the WindowCommand bits it triggered.
   unsigned handle(engine::Runtime& runtime, const SDL_Event& event);
   // After the frame's events, before the runtime steps: publishes this frame's mouse and
@@ -90,6 +91,9 @@ class InputMapper {
   void source(engine::Runtime& runtime, const Source& s, bool held, unsigned& commands);
   void action(engine::Runtime& runtime, Action a, bool held, unsigned& commands);
   void key(engine::Runtime& runtime, const SDL_KeyboardEvent& e, unsigned& commands);
+  // On the menus the pad's d-pad, shoulders, A and B work as the arrow keys, Enter and the
+  // back key.
+  void menuKey(engine::Runtime& runtime, int padButton, bool down);
   void mouseButton(engine::Runtime& runtime, const SDL_MouseButtonEvent& e, unsigned& commands);
   void wheel(engine::Runtime& runtime, const SDL_MouseWheelEvent& e, unsigned& commands);
   void padAxis(engine::Runtime& runtime, const SDL_ControllerAxisEvent& e, unsigned& commands);

@@ -47,7 +47,7 @@ void registerScreenshotStep() {
     if (!taker()(args.asString()))
       return Result::failed("could not save the screenshot " + args.asString());
     return Result::done();
-  });
+  }, [](const engine::Value& args) { requireString(args, "screenshot"); });
 }
 
 bool scriptTakesScreenshots(const engine::Value& script) {

@@ -16,7 +16,8 @@ namespace app {
 // added while such a file exists.
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& dataDir, std::time_t now);
 
-// Draws the current frame and saves it as a PNG; false (logged) when it cannot.
+// Draws the current frame and queues it to be saved as a PNG off the main thread; false
+// (logged) when it cannot be. A write that fails later is logged and fails the run's exit.
 using ScreenshotTaker = std::function<bool(const std::filesystem::path& file)>;
 
 // The window installs its taker while it is open; with none, screenshot steps are

@@ -2,16 +2,17 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/options/options.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/core/value.h"
 
 namespace app {
 namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 // Reads one entry when present; a wrong type or a value out of range leaves the default
 // and notes why.
@@ -168,15 +169,17 @@ Settings parseSettings(std::string_view json, std::vector<std::string>& problems
 }
 
 Settings loadSettings(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text, why;
+  if (!std::filesystem::exists(file)) {
     engine::logInfo("settings: {} not found; using the defaults", file.string());
     return {};
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (!engine::readTextFile(file, kMaxSettingsBytes, text, why)) {
+    engine::logWarning("settings: cannot read {} ({}); using the defaults", file.string(), why);
+    return {};
+  }
   std::vector<std::string> problems;
-  Settings s = parseSettings(text.str(), problems);
+  Settings s = parseSettings(text, problems);
   if (!problems.empty()) {
     std::string all;
     for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_service.h"
 #include "render/font.h"
 #include "render/texture_cache.h"
 #include "render/ui_painter.h"
@@ -131,6 +132,8 @@ void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hovera
   }
 
   const engine::Input* in = runtime.findService<engine::Input>();
+  const engine::UiService* ui = runtime.findService<engine::UiService>();
+  focused_ = ui ? ui->focused() : nullptr;
   const bool held = in && in->pointerHeld();
   hoverable_ = hoverable || held;  // a touch shows what it presses, a resting finger nothing
   pointer_ = in ? in->pointerPosition() : engine::Vec2(-1);
@@ -255,6 +258,13 @@ void UiDrawer::drawElement(const engine::Entity& e, const engine::Rect& rect, fl
       }
       painter_.text(font_, text->text(), box, style);
     }
+  }
+
+  // The keyboard and controller focus: a bright frame just outside the element.
+  if (sel && sel == focused_) {
+    const float pad = 3.0f * scale;
+    painter_.rectOutline({box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad},
+                         3.0f * scale, {1.0f, 0.85f, 0.35f, 1.0f});
   }
 
   if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(sel)) {

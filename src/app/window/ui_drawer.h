@@ -70,6 +70,7 @@ class UiDrawer {
   const engine::TypeInfo* touchType_ = nullptr;
   bool touchTypeLooked_ = false;
   engine::Selectable* hoverCandidate_ = nullptr;  // during a draw
+  const engine::Selectable* focused_ = nullptr;   // during a draw
   engine::Ref<engine::Selectable> hovered_;
   engine::Ref<engine::Selectable> pressed_;
 };

@@ -1,5 +1,6 @@
 #include "app/window/windowed_run.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 #include <thread>
 
 #include "app/options/options.h"
+#include "app/window/desktop_settings_panel.h"
 #include "app/window/game_window.h"
 #include "app/window/screenshot.h"
 #include "app/window/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "render/font_locator.h"
 
 namespace app {
 namespace {
@@ -50,7 +53,7 @@ DrawTarget chooseDrawTarget(const Options& o, bool scriptTakesScreenshots, bool 
 WindowedRun::WindowedRun(engine::Runtime& runtime, const Options& options, StepFn step)
     : runtime_(runtime), options_(options), step_(std::move(step)) {}
 
-WindowedRun::~WindowedRun() = default;
+WindowedRun::~WindowedRun() { DesktopSettingsPanel::apply = nullptr; }
 
 std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const Options& o,
                                                const engine::Value* script,
@@ -66,12 +69,26 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const O
     return nullptr;
   }
 
+  // Without a font every menu and HUD label would be blank: stop with one clear error, also
+  // on screen for a player who started the game from the desktop.
+  std::string looked;
+  const std::string fontFile = render::findUiFontFile(looked);
+  if (fontFile.empty()) {
+    const std::string error = "no UI font: " + looked + "; install the fonts-dejavu-core package";
+    engine::logError("cannot start: {}", error);
+    if (target == DrawTarget::Window)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wildscope", error.c_str(), nullptr);
+    outcome = Outcome::Failed;
+    return nullptr;
+  }
+
   Settings settings = loadSettings(settingsFile(configDir));
   applyCommandLine(settings, o);
   GameWindowOptions wo;
   wo.offscreen = target == DrawTarget::Offscreen;
   wo.scripted = !o.script.empty();
   wo.dataDir = dataDir;
+  wo.fontFile = fontFile;
 
   std::unique_ptr<WindowedRun> run(new WindowedRun(runtime, o, std::move(step)));
   run->window_ = GameWindow::open(runtime, settings, wo);
@@ -87,6 +104,12 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const O
     return nullptr;
   }
   GameWindow& w = *run->window_;
+  // The settings panel writes the player's file only in a window a person uses: scripted
+  // and off-screen runs (tests, screenshots) leave it alone.
+  if (!w.offscreen() && !wo.scripted) {
+    DesktopSettingsPanel::file = settingsFile(configDir);
+    DesktopSettingsPanel::apply = [&w](const Settings& changed) { w.applySettings(changed); };
+  }
   if (!w.offscreen()) {
     // The driver may refuse vsync; then the frame cap or the display's rate paces us.
     if (settings.maxFps > 0) {
@@ -149,6 +172,7 @@ int WindowedRun::finish(bool ranScript) {
 
   int code = 0;
   if (!o.screenshot.empty() && !window_->capture(o.screenshot)) code = 1;
+  if (!window_->finishScreenshots()) code = 1;  // one taken by F12 or a script step failed
   if (o.stats) {
     fmt::print("{}\n", FrameStats::format(stats_.summary()));
     std::fflush(stdout);

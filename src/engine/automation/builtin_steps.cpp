@@ -1,5 +1,9 @@
 #include <cmath>
 #include <map>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/automation/script.h"
 #include "engine/core/entity.h"
@@ -16,21 +20,11 @@ std::map<std::string, Expectation>& expectations() {
   return e;
 }
 
-double requireNumber(const Value& v, const char* what) {
-  if (!v.isNumber() || v.asDouble() < 0) throw ScriptError(std::string(what) + " must be a number >= 0");
-  return v.asDouble();
-}
-
-const std::string& requireString(const Value& v, const char* what) {
-  if (!v.isString() || v.asString().empty()) throw ScriptError(std::string(what) + " must be text");
-  return v.asString();
-}
-
 // Runs frames for a span of (virtual) real time or a frame count. Real time, so a script
 // can also wait while the game is paused at time scale 0.
 struct Wait final : Step {
   double seconds = -1;
-  int frames = -1;
+  std::int64_t frames = -1;
   Result update(Context& ctx) override {
     if (frames >= 0) return ctx.stepFrames >= frames ? Result::done() : Result::running();
     const double elapsed = ctx.runtime.clock().realtime - ctx.stepStartRealtime;
@@ -38,17 +32,19 @@ struct Wait final : Step {
   }
 };
 
+// Until a line containing any of the texts (one, or a list of alternatives).
 struct UntilLog final : Step {
-  std::string text;
+  std::vector<std::string> texts;
   double timeout = 60;
   Result update(Context& ctx) override {
-    if (log::containsSince(ctx.stepLogMark, text)) return Result::done();
+    for (const std::string& text : texts)
+      if (log::containsSince(ctx.stepLogMark, text)) return Result::done();
     // Game seconds; at time scale 0 fall back to real time so a paused game cannot hang.
     const double waited = std::max(ctx.runtime.clock().time - ctx.stepStartTime,
                                    ctx.runtime.clock().realtime - ctx.stepStartRealtime);
     if (waited > timeout)
-      return Result::failed("expected a log line containing \"" + text + "\" within " +
-                            std::to_string(timeout) + " s; none appeared");
+      return Result::failed("expected a log line containing \"" + fmt::format("{}", fmt::join(texts, "\" or \"")) +
+                            "\" within " + std::to_string(timeout) + " s; none appeared");
     return Result::running();
   }
 };
@@ -101,17 +97,38 @@ std::string checkField(const Value& args, Context& ctx) {
 
 }  // namespace
 
+double requireNumber(const Value& v, const char* what, double max) {
+  if (!v.isNumber() || !(v.asDouble() >= 0 && v.asDouble() <= max))
+    throw ScriptError(std::string(what) + " must be a number from 0 to " + fmt::format("{:g}", max));
+  return v.asDouble();
+}
+
+std::int64_t requireInteger(const Value& v, const char* what, std::int64_t lo, std::int64_t hi) {
+  const auto i = v.isNumber() ? v.intIn(lo, hi) : std::nullopt;
+  if (!i || static_cast<double>(*i) != v.asDouble())
+    throw ScriptError(fmt::format("{} must be a whole number from {} to {}", what, lo, hi));
+  return *i;
+}
+
+const std::string& requireString(const Value& v, const char* what) {
+  if (!v.isString() || v.asString().empty()) throw ScriptError(std::string(what) + " must be text");
+  return v.asString();
+}
+
 void registerExpectation(const std::string& kind, Expectation check) {
   expectations()[kind] = std::move(check);
 }
 
 void registerBuiltinSteps() {
-  registerInstantStep("scene", [](const Value& args, Context& ctx) {
-    const std::string& name = args.asString();
-    if (!ctx.runtime.scenes().loadSceneNow(name))
-      return Result::failed("scene '" + name + "' could not be loaded");
-    return Result::done();
-  });
+  registerInstantStep(
+      "scene",
+      [](const Value& args, Context& ctx) {
+        const std::string& name = args.asString();
+        if (!ctx.runtime.scenes().loadSceneNow(name))
+          return Result::failed("scene '" + name + "' could not be loaded");
+        return Result::done();
+      },
+      [](const Value& args) { requireString(args, "scene"); });
   registerStep("run", [](const Value& args) {
     auto w = std::make_unique<Wait>();
     w->seconds = requireNumber(args, "run");
@@ -119,14 +136,18 @@ void registerBuiltinSteps() {
   });
   registerStep("frames", [](const Value& args) {
     auto w = std::make_unique<Wait>();
-    w->frames = static_cast<int>(requireNumber(args, "frames"));
+    w->frames = requireInteger(args, "frames", 0, kMaxScriptFrames);
     return w;
   });
   registerStep("until", [](const Value& args) {
     auto u = std::make_unique<UntilLog>();
     const Value* log = args.find("log");
     if (!log) throw ScriptError("until needs {\"log\": text}");
-    u->text = requireString(*log, "log");
+    if (log->isArray() && log->size() > 0) {
+      for (const Value& text : log->asArray()) u->texts.push_back(requireString(text, "log"));
+    } else {
+      u->texts.push_back(requireString(*log, "log"));
+    }
     if (const Value* t = args.find("timeout")) u->timeout = requireNumber(*t, "timeout");
     return u;
   });
@@ -143,6 +164,9 @@ void registerBuiltinSteps() {
     if (!ctx.runtime.callMethod(*c, method, arg))
       return Result::failed("call " + type + "." + method + " failed (see log)");
     return Result::done();
+  }, [](const Value& args) {
+    requireString(args.find("component") ? *args.find("component") : Value(), "call's component");
+    requireString(args.find("method") ? *args.find("method") : Value(), "call's method");
   });
   registerInstantStep("set", [](const Value& args, Context& ctx) {
     FieldRef f = lookupField(ctx, args);
@@ -152,6 +176,10 @@ void registerBuiltinSteps() {
     if (!v || !f.field->set(f.component, *v, RefResolver::live(), err))
       return Result::failed("set " + f.field->name + ": " + (v ? err : "no value"));
     return Result::done();
+  }, [](const Value& args) {
+    requireString(args.find("component") ? *args.find("component") : Value(), "set's component");
+    requireString(args.find("field") ? *args.find("field") : Value(), "set's field");
+    if (!args.has("value")) throw ScriptError("set needs a \"value\"");
   });
   registerStep("expect", [](const Value& args) {
     if (!args.isObject() || args.size() == 0) throw ScriptError("expect needs an object");

@@ -25,13 +25,15 @@ void registerStep(const std::string& kind, StepFactory factory) {
 }
 
 void registerInstantStep(const std::string& kind,
-                         std::function<Result(const Value& args, Context& ctx)> run) {
+                         std::function<Result(const Value& args, Context& ctx)> run,
+                         ArgsCheck check) {
   struct Instant final : Step {
     std::function<Result(const Value&, Context&)> fn;
     Value args;
     Result update(Context& ctx) override { return fn(args, ctx); }
   };
-  registerStep(kind, [run](const Value& args) {
+  registerStep(kind, [run, check](const Value& args) {
+    if (check) check(args);
     auto s = std::make_unique<Instant>();
     s->fn = run;
     s->args = args;

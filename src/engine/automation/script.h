@@ -7,6 +7,7 @@
 //
 // A malformed step throws ScriptError when the script is read (exit code 2); a failed
 // expectation fails the run (exit code 1).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,11 @@
 #include "engine/core/value.h"
 
 namespace engine::automation {
+
+// Limits on what one step may ask for: a span of about a year of game time, and frame
+// counts to match. A step asking for more is refused when the script is read.
+constexpr double kMaxScriptSeconds = 3.2e7;
+constexpr std::int64_t kMaxScriptFrames = 2'000'000'000;
 
 class ScriptError : public std::runtime_error {
  public:
@@ -40,7 +46,7 @@ struct Context {
   std::size_t stepLogMark = 0;  // log line count when the current step began
   double stepStartTime = 0;     // scaled game time when the current step began
   double stepStartRealtime = 0;
-  int stepFrames = 0;           // frames run since the current step began
+  std::int64_t stepFrames = 0;  // frames run since the current step began
   bool quit = false;
 };
 
@@ -64,9 +70,20 @@ using FrameHook = std::function<void(Context& ctx)>;
 
 void registerStep(const std::string& kind, StepFactory factory);
 void registerExpectation(const std::string& kind, Expectation check);
-// A step that does its work at once and never spans frames.
+// A step that does its work at once and never spans frames. `check`, when given, looks at
+// the arguments as the script is read and throws ScriptError when they are malformed.
+using ArgsCheck = std::function<void(const Value& args)>;
 void registerInstantStep(const std::string& kind,
-                         std::function<Result(const Value& args, Context& ctx)> run);
+                         std::function<Result(const Value& args, Context& ctx)> run,
+                         ArgsCheck check = {});
+
+// Argument checks for step factories; each throws ScriptError naming `what`.
+// A finite number in [0, max].
+double requireNumber(const Value& v, const char* what, double max = kMaxScriptSeconds);
+// A whole number in [lo, hi].
+std::int64_t requireInteger(const Value& v, const char* what, std::int64_t lo, std::int64_t hi);
+// Non-empty text.
+const std::string& requireString(const Value& v, const char* what);
 // Hooks are named so a step can replace or remove its own ("bot").
 void setFrameHook(const std::string& name, FrameHook hook);  // empty hook removes it
 

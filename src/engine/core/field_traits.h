@@ -1,7 +1,10 @@
 #pragma once
 // How each kind of reflected field converts to and from a Value, and how it copies when
 // an entity tree is cloned (references inside the tree are remapped to the clone).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -90,7 +93,11 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
   static constexpr FieldKind kKind = FieldKind::Int;
   static bool fromValue(const Value& v, V& out, const RefResolver&, std::string& err) {
     if (!v.isNumber() && !v.isBool()) return err = "expected an integer", false;
-    out = static_cast<V>(v.asInt());
+    const auto i = v.intIn(static_cast<std::int64_t>(std::numeric_limits<V>::min()),
+                           static_cast<std::int64_t>(std::min<std::uint64_t>(
+                               std::numeric_limits<V>::max(), std::numeric_limits<std::int64_t>::max())));
+    if (!i) return err = "integer out of range", false;
+    out = static_cast<V>(*i);
     return true;
   }
   static Value toValue(V i) { return static_cast<std::int64_t>(i); }
@@ -101,7 +108,9 @@ struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> : SimpleCop
   static constexpr FieldKind kKind = FieldKind::Float;
   static bool fromValue(const Value& v, V& out, const RefResolver&, std::string& err) {
     if (!v.isNumber()) return err = "expected a number", false;
-    out = static_cast<V>(v.asDouble());
+    const double d = v.asDouble();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<V>::max())) return err = "number out of range", false;
+    out = static_cast<V>(d);
     return true;
   }
   static Value toValue(V d) { return static_cast<double>(d); }
@@ -173,7 +182,11 @@ template <typename E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleCopy<E> {
   static constexpr FieldKind kKind = FieldKind::Enum;
   static bool fromValue(const Value& v, E& out, const RefResolver&, std::string& err) {
-    if (v.isNumber()) return out = static_cast<E>(v.asInt()), true;
+    if (v.isNumber()) {
+      const auto i = v.intIn(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+      if (!i) return err = "enum value out of range", false;
+      return out = static_cast<E>(*i), true;
+    }
     if (v.isString()) {
       if (auto* names = enumNames(typeid(E))) {
         for (std::size_t i = 0; i < names->size(); ++i)
@@ -237,7 +250,12 @@ struct FieldTraits<std::vector<V>> {
     std::vector<V> items(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (!E::fromValue(v.asArray()[i], items[i], r, err)) {
-        err = "[" + std::to_string(i) + "] " + err;
+        // Appended piecewise: GCC 12 at -O3 misreads `"[" + std::to_string(i)` as an
+        // overlapping copy (-Wrestrict, GCC bug 105329).
+        std::string where(1, '[');
+        where += std::to_string(i);
+        where += "] ";
+        err.insert(0, where);
         return false;
       }
     }

@@ -2,8 +2,11 @@
 // (a hunting scene is most of a megabyte) and are read while the player waits; a general
 // JSON library spent longer tokenising them than building the values. The grammar is
 // strict RFC 8259: UTF-8 checked, surrogate pairs joined, a repeated key keeps the last
-// value, an integer too large for 64 bits becomes a double, a number beyond the doubles
-// is an error. A leading UTF-8 byte-order mark is skipped.
+// value, an integer outside the signed 64-bit range becomes a double, a number beyond the
+// doubles is an error. A leading UTF-8 byte-order mark is skipped. Arrays and objects nest
+// at most kMaxJsonDepth deep: the reader itself would go deeper, but copying, comparing,
+// writing and destroying a value walk it recursively, and a hostile file must not be able
+// to overflow the stack.
 #include "engine/core/json_reader.h"
 
 #include <charconv>
@@ -15,6 +18,8 @@
 namespace engine {
 namespace {
 
+const char* const kTooDeep = "arrays and objects nested deeper than 512 levels";
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {
@@ -24,6 +29,7 @@ class Reader {
   }
 
   bool read(Value& root, std::string& error);
+  bool failed() const { return !error_.empty(); }
 
  private:
   bool fail(const char* what) {
@@ -53,6 +59,7 @@ class Reader {
   bool string(std::string& out);
   // Makes `slot` an array or object and opens it; true when it closes at once.
   bool opensEmpty(Value& slot, bool array) {
+    if (open_.size() >= kMaxJsonDepth) return fail(kTooDeep);
     ++p_;
     if (array) {
       slot.array();
@@ -240,18 +247,10 @@ bool Reader::number(Value& out) {
     while (digit()) ++p_;
   }
   if (integer) {
-    if (*start == '-') {
-      std::int64_t i = 0;
-      if (std::from_chars(start, p_, i).ec == std::errc()) {
-        out = Value(i);
-        return true;
-      }
-    } else {
-      std::uint64_t u = 0;
-      if (std::from_chars(start, p_, u).ec == std::errc()) {
-        out = Value(static_cast<std::int64_t>(u));  // as the values have always taken them
-        return true;
-      }
+    std::int64_t i = 0;
+    if (std::from_chars(start, p_, i).ec == std::errc()) {
+      out = Value(i);
+      return true;
     }
   }
   double d = 0;
@@ -282,10 +281,11 @@ bool Reader::read(Value& root, std::string& error) {
       switch (*p_) {
         case '{':
           if (opensEmpty(slot, false)) break;
-          if (!memberName()) return false;
+          if (failed() || !memberName()) return false;
           continue;
         case '[':
           if (opensEmpty(slot, true)) break;
+          if (failed()) return false;
           continue;
         case '"': {
           std::string s;

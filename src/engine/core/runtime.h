@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/data_location.h"
 #include "engine/core/entity.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
@@ -36,8 +37,9 @@ struct StringHash {
 };
 
 struct RuntimeOptions {
-  std::filesystem::path assetDir = WS_ASSET_DIR;
-  std::filesystem::path dataDir;  // empty: nothing is written to disk
+  std::filesystem::path assetDir = defaultAssetDir();
+  std::filesystem::path dataDir;   // empty: nothing is written to disk
+  std::filesystem::path cacheDir;  // rebuildable files (navigation meshes); empty: none kept
   std::uint64_t seed = 1;
   float fixedDeltaTime = 0.02f;
 };

@@ -1,24 +1,21 @@
 #include "engine/core/scene_manager.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_builder.h"
+#include "engine/core/text_file.h"
 
 namespace engine {
 namespace {
 
-bool readFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+constexpr int kMaxBuildIndex = 4095;
+constexpr std::size_t kMaxTemplateNesting = 32;
+
+// The largest hunting scene is about a megabyte.
+constexpr std::size_t kMaxSceneBytes = 64u << 20;
 
 // Names from assets must not walk out of their folder.
 bool isPlainName(std::string_view name) {
@@ -42,8 +39,12 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::readIndex() {
   const auto file = runtime_.options().assetDir / "scenes" / "index.json";
-  std::string text;
-  if (!readFile(file, text)) return;  // no scene list: only explicit loads work
+  std::string text, why;
+  if (!std::filesystem::exists(file)) return;  // no scene list: only explicit loads work
+  if (!readTextFile(file, kMaxSceneBytes, text, why)) {
+    logError("{}: cannot read the scene list: {}", file.string(), why);
+    return;
+  }
   std::string err;
   auto v = Value::parse(text, &err);
   if (!v) {
@@ -55,14 +56,25 @@ void SceneManager::readIndex() {
     logError("{}: expected a list of scenes", file.string());
     return;
   }
-  for (const Value& s : list->asArray()) {
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const Value& s = list->asArray()[i];
     if (s.isString()) {
       index_.push_back(s.asString());
       continue;
     }
-    const auto idx = static_cast<std::size_t>(s.find("index") ? s.find("index")->asInt() : 0);
+    // A build index sizes the table, so it must be a small whole number.
+    const Value* at = s.find("index");
+    const Value* name = s.find("name");
+    const bool indexOk = at && at->isNumber() && at->asDouble() >= 0 && at->asDouble() <= kMaxBuildIndex &&
+                         at->asDouble() == static_cast<double>(at->asInt());
+    if (!indexOk || !name || !name->isString()) {
+      logError("{}: entry {} needs a \"name\" and an \"index\" from 0 to {}; skipped", file.string(), i + 1,
+               kMaxBuildIndex);
+      continue;
+    }
+    const auto idx = static_cast<std::size_t>(at->asInt());
     if (index_.size() <= idx) index_.resize(idx + 1);
-    index_[idx] = s.find("name") ? s.find("name")->asString() : std::string();
+    index_[idx] = name->asString();
   }
 }
 
@@ -114,9 +126,9 @@ void SceneManager::processRequests() {
 
 std::shared_ptr<SceneData> SceneManager::compileFile(const std::filesystem::path& file,
                                                      std::string& error) {
-  std::string text;
-  if (!readFile(file, text)) {
-    error = file.string() + ": cannot read the file";
+  std::string text, why;
+  if (!readTextFile(file, kMaxSceneBytes, text, why)) {
+    error = file.string() + ": cannot read the file: " + why;
     return nullptr;
   }
   ManagerTemplates templates(*this);
@@ -175,9 +187,25 @@ const SceneData* SceneManager::templateData(std::string_view name) {
     logError("template name '{}' is not a plain name", name);
     return nullptr;
   }
+  // A template that names itself, directly or through others, would be compiled forever.
+  const auto chain = [&] {
+    std::string text;
+    for (const std::string& t : compiling_) text += t + " -> ";
+    return text + std::string(name);
+  };
+  if (std::find(compiling_.begin(), compiling_.end(), name) != compiling_.end()) {
+    logError("template '{}' includes itself ({})", name, chain());
+    return nullptr;
+  }
+  if (compiling_.size() >= kMaxTemplateNesting) {
+    logError("templates nest deeper than {} ({})", kMaxTemplateNesting, chain());
+    return nullptr;
+  }
   const auto file = runtime_.options().assetDir / "templates" / (std::string(name) + ".json");
   std::string error;
+  compiling_.emplace_back(name);
   auto data = compileFile(file, error);
+  compiling_.pop_back();
   if (!data) {
     logError("template '{}' not loaded: {}", name, error);
     return nullptr;

@@ -73,6 +73,7 @@ class SceneManager {
   std::string activeName_;
   std::vector<Request> requests_;
   std::map<std::string, std::shared_ptr<SceneData>, std::less<>> templates_;
+  std::vector<std::string> compiling_;  // templates being compiled, outermost first
 };
 
 }  // namespace engine

@@ -18,6 +18,11 @@ class Value {
   using Object = std::map<std::string, Value, std::less<>>;
 
   Value() = default;
+  Value(const Value&) = default;
+  Value(Value&&) = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) = default;
+  ~Value();
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
   Value(int i) : v_(static_cast<std::int64_t>(i)) {}
@@ -39,7 +44,11 @@ class Value {
   bool isObject() const { return std::holds_alternative<Object>(v_); }
 
   bool asBool() const;  // bools, and numbers != 0
+  // Doubles are truncated and saturate at the 64-bit range (NaN reads as 0).
   std::int64_t asInt() const;
+  // A number (or bool) whose truncated value lies in [lo, hi]; nullopt otherwise, so a
+  // value from a file never wraps or overflows on its way into a narrower integer.
+  std::optional<std::int64_t> intIn(std::int64_t lo, std::int64_t hi) const;
   double asDouble() const;
   const std::string& asString() const;  // empty text for non-strings
   const Array& asArray() const;         // empty for non-arrays

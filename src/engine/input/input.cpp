@@ -133,6 +133,8 @@ void Input::onFrameStart() {
   for (NamedButton& b : buttons_) b.edge.latch();
   for (Edge& k : keys_) k.latch();
   pointerButton_.latch();
+  scroll_ = pendingScroll_;
+  pendingScroll_ = 0;
 
   const float dt = runtime_.clock().unscaledDeltaTime;
   for (Axis& a : axes_) {

@@ -59,6 +59,8 @@ class Input final : public Service {
   bool pointerDown() const { return pointerButton_.down; }
   bool pointerUp() const { return pointerButton_.up; }
   const std::vector<Touch>& touches() const { return touches_; }  // this frame's
+  // Wheel notches turned since the previous frame; positive away from the player.
+  float scroll() const { return scroll_; }
   // Names of the buttons held now (scripts release what they no longer list).
   std::vector<std::string> heldButtons() const;
 
@@ -70,6 +72,7 @@ class Input final : public Service {
   void setKey(Key key, bool held);
   void setPointer(Vec2 position) { pointer_ = position; }
   void setPointerButton(bool held);
+  void addScroll(float notches) { pendingScroll_ += notches; }
   void setTouch(int id, Vec2 position);  // begins or moves a touch
   void endTouch(int id);
   // Lets go of everything (focus lost): held buttons and keys report their up edge.
@@ -121,6 +124,7 @@ class Input final : public Service {
   Edge keys_[static_cast<int>(Key::Count)];
   Edge pointerButton_;
   Vec2 pointer_{0};
+  float scroll_ = 0, pendingScroll_ = 0;
   std::vector<RawTouch> rawTouches_;
   std::vector<Touch> touches_;
   bool cursorLocked_ = false;

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;  // m/s², downwards
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+constexpr int kParticleLimit = 1 << 16;  // live particles of one emitter, whatever a scene asks
 }  // namespace
 
 using ParticleTicker = ComponentTicker<ParticleEmitter>;
@@ -38,7 +39,8 @@ float ParticleEmitter::draw01() {
 }
 
 void ParticleEmitter::emit(int count) {
-  const auto room = static_cast<std::size_t>(std::max(0, maxParticles));
+  // The buffer is sized from a scene field, so a figure no effect needs is held to one.
+  const auto room = static_cast<std::size_t>(std::clamp(maxParticles, 0, kParticleLimit));
   if (count <= 0 || particles_.size() >= room) return;
   if (particles_.capacity() < room) particles_.reserve(room);
   const Vec3 origin = transform().position();

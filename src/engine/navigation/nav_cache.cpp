@@ -260,7 +260,9 @@ bool tileDataConsistent(const unsigned char* data, std::size_t size, int tileX, 
     dtPolyDetail detail;
     std::memcpy(&detail, data + detailMeshesAt + sizeof(dtPolyDetail) * static_cast<std::size_t>(i),
                 sizeof detail);
-    if (static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
+    // Queries take a polygon's height from its detail triangles and assume it has some.
+    if (detail.triCount < 1 ||
+        static_cast<long long>(detail.vertBase) + detail.vertCount > h.detailVertCount ||
         static_cast<long long>(detail.triBase) + detail.triCount > h.detailTriCount) {
       return false;
     }
@@ -275,7 +277,8 @@ bool tileDataConsistent(const unsigned char* data, std::size_t size, int tileX, 
     dtBVNode node;
     std::memcpy(&node, data + bvAt + sizeof(dtBVNode) * static_cast<std::size_t>(i), sizeof node);
     // Leaves name a polygon; inner nodes hold a negative skip count past their subtree.
-    if (node.i >= h.polyCount || (node.i < 0 && -node.i > h.bvNodeCount - i)) return false;
+    if (node.i >= h.polyCount || (node.i < 0 && -static_cast<long long>(node.i) > h.bvNodeCount - i))
+      return false;
   }
   return true;
 }

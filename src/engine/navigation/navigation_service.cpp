@@ -14,14 +14,11 @@
 namespace engine {
 namespace {
 
-#ifndef WS_NAVCACHE_DIR
-#define WS_NAVCACHE_DIR ""
-#endif
-
 constexpr float kMaxAgentRadius = 2.0f;  // metres; larger agents steer as this size
 
-std::filesystem::path& bakedDir() {
-  static std::filesystem::path dir = WS_NAVCACHE_DIR;
+// Unset: the data folder's navmeshes/.
+std::optional<std::filesystem::path>& bakedDir() {
+  static std::optional<std::filesystem::path> dir;
   return dir;
 }
 
@@ -31,12 +28,16 @@ void NavigationService::setBakedCacheDir(std::filesystem::path dir) {
   bakedDir() = std::move(dir);
 }
 
-const std::filesystem::path& NavigationService::bakedCacheDir() { return bakedDir(); }
+std::filesystem::path NavigationService::bakedCacheDir() {
+  if (bakedDir()) return *bakedDir();
+  const std::filesystem::path data = defaultAssetDir();
+  return data.empty() ? data : data / "navmeshes";
+}
 
 NavCacheDirs NavigationService::cacheDirs() const {
   if (cacheDirs_) return *cacheDirs_;
-  const auto& dataDir = runtime_.options().dataDir;
-  return {dataDir.empty() ? std::filesystem::path() : dataDir / "navcache", bakedDir()};
+  const auto& cacheDir = runtime_.options().cacheDir;
+  return {cacheDir.empty() ? std::filesystem::path() : cacheDir / "navmeshes", bakedCacheDir()};
 }
 
 NavigationService::NavigationService(Runtime& runtime) : runtime_(runtime) {}

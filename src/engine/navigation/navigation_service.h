@@ -1,7 +1,7 @@
 #pragma once
 // Navigation of one runtime: builds the scene's mesh when a scene loads (from NavStatic
-// components and registered geometry sources; cached under the data directory's
-// navcache/, and found ready-made in the baked folder when the scene is unchanged), owns
+// components and registered geometry sources; cached under the runtime's cache folder's
+// navmeshes/, and found ready-made in the baked folder when the scene is unchanged), owns
 // the crowd, and moves every NavAgent after the frame's updates.
 #include <filesystem>
 #include <memory>
@@ -29,10 +29,10 @@ class NavigationService : public Service {
   // every agent is placed onto the new mesh. False when the build failed (empty mesh).
   bool rebuild();
 
-  // The folder of meshes baked with the game, read after the data directory's cache.
-  // Process-wide; defaults to the build's bake output (WS_NAVCACHE_DIR), empty: none.
+  // The folder of meshes baked with the game, read after the runtime's own cache folder.
+  // Process-wide; defaults to navmeshes/ in the game's data folder, empty: none.
   static void setBakedCacheDir(std::filesystem::path dir);
-  static const std::filesystem::path& bakedCacheDir();
+  static std::filesystem::path bakedCacheDir();
   // Replaces this runtime's cache folders for the next builds (the bake writes its own).
   void setCacheDirs(NavCacheDirs dirs) { cacheDirs_ = std::move(dirs); }
 

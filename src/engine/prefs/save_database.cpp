@@ -1,6 +1,7 @@
 #include "engine/prefs/save_database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -43,12 +44,32 @@ struct Outcome {
   std::string reason;
 };
 
-// Corruption means the file is moved aside; anything else (permissions, a full disk, a
-// lock held elsewhere) leaves it alone, since a later run may well succeed with it.
+// Only conditions that a later run may not meet again leave the file where it is: a lock
+// held by another process, a full disk, an I/O error, a file or folder the game may not
+// open or write. Every other refusal (not a database, corrupt pages, an unsupported file
+// format, a schema whose text no longer parses, records that claim absurd sizes) is a
+// property of the bytes themselves, so the file is moved aside and replaced.
+bool isTemporary(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Outcome failure(sqlite3* db, int rc) {
-  const int primary = rc & 0xff;
-  const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  return {damaged ? Verdict::Damaged : Verdict::Unusable,
+  return {isTemporary(rc) ? Verdict::Unusable : Verdict::Damaged,
           db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
@@ -110,12 +131,19 @@ Outcome checkSchema(sqlite3* db, bool& fresh) {
 
 // Reads before it writes: a file found damaged or foreign is left exactly as it was.
 Outcome check(sqlite3* db) {
-  if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Unusable, "the file is read-only"};
   std::vector<std::string> problems;
   int rc = run(db, "PRAGMA integrity_check", [&](const char* v) { problems.emplace_back(v); });
   if (rc != SQLITE_OK) return failure(db, rc);
   if (problems.size() != 1 || problems[0] != "ok") {
     return {Verdict::Damaged, "integrity check: " + (problems.empty() ? "no answer" : problems[0])};
+  }
+  // SQLite knows a file it may only read once it has read the header.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // A file the system lets us write that SQLite still opens read-only carries a header
+    // from a newer, unknown file format.
+    const char* name = sqlite3_db_filename(db, "main");
+    if (name && ::access(name, W_OK) == 0) return {Verdict::Damaged, "unsupported file format"};
+    return {Verdict::Unusable, "the file is read-only"};
   }
   bool fresh = false;
   Outcome schema = checkSchema(db, fresh);
@@ -169,9 +197,13 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
   }
   fs::rename(file, target, ec);
   if (ec) return {};
+  // A companion left behind would be replayed into the fresh file, so one that cannot be
+  // moved is removed.
   for (const char* companion : {"-wal", "-shm"}) {
     const fs::path from = file.string() + companion;
-    if (fs::exists(from, ec)) fs::rename(from, target + companion, ec);
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, target + companion, ec);
+    if (ec) fs::remove(from, ec);
   }
   return target;
 }

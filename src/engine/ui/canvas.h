@@ -23,6 +23,9 @@ class Canvas final : public Component {
   Ref<Camera> camera;  // for RenderMode::Camera; without one it draws as an overlay
   float planeDistance = 100;  // metres in front of the camera
   int sortingOrder = 0;
+  // Tab, the arrows and Enter move a visible focus through this canvas's buttons (menus);
+  // off, the screen handles its keys itself (the HUD, screens with their own key bindings).
+  bool keyboardNavigation = false;
   ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
   float scaleFactor = 1;
   Vec2 referenceResolution{800, 600};

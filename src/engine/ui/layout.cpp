@@ -48,6 +48,7 @@ void Canvas::describe(Describe<Canvas>& d) {
       .field("camera", &Canvas::camera)
       .field("planeDistance", &Canvas::planeDistance)
       .field("sortingOrder", &Canvas::sortingOrder)
+      .field("keyboardNavigation", &Canvas::keyboardNavigation)
       .field("scaleMode", &Canvas::scaleMode)
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("referenceResolution", &Canvas::referenceResolution)

@@ -23,6 +23,8 @@ class Scrollbar final : public Selectable {
 
   void onPointerDown(Vec2 point, const Rect& rect) override;
   void onPointerDrag(Vec2 point, const Rect& rect) override;
+  // Moves the handle a tenth of the bar (or one step).
+  bool onSideways(int dir) override;
 
   static void describe(Describe<Scrollbar>& d);
 

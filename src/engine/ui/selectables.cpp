@@ -55,6 +55,13 @@ void Scrollbar::onPointerDrag(Vec2 point, const Rect& rect) {
   setValue(t);
 }
 
+bool Scrollbar::onSideways(int dir) {
+  const float stepSize = numberOfSteps > 1 ? 1.0f / static_cast<float>(numberOfSteps - 1) : 0.1f;
+  const bool reversed = direction == ScrollDirection::RightToLeft;
+  setValue(value() + (reversed ? -dir : dir) * stepSize);
+  return true;
+}
+
 void Scrollbar::describe(Describe<Scrollbar>& d) {
   registerEnumNames(typeid(ScrollDirection),
                     {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});

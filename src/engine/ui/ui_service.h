@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Button;
+
 class UiService final : public Service {
  public:
   static constexpr Vec2 kDefaultScreen{1280, 720};
@@ -39,6 +41,28 @@ class UiService final : public Service {
   // The topmost interactable element under `point` (pixels), or nullptr when there is
   // none or a raycast-target graphic above it catches the pointer.
   Selectable* hitTest(Vec2 point) const;
+  // True when a press at the centre of the element would reach it or something inside it:
+  // it is shown and nothing (a pop-up, the loading panel) covers it. Keyboard and
+  // controller input for a widget goes through this test, so it never reaches a screen
+  // hidden under another.
+  bool reachable(const Entity& element) const;
+
+  // True when a canvas drawn above the element's own catches the pointer at the element's
+  // centre (the loading panel, a pop-up on a canvas of its own).
+  bool coveredByCanvasAbove(const Entity& element) const;
+
+  // Pixels the pointer may travel between press and release and still click.
+  static constexpr float kClickSlop = 12.0f;
+
+  // Keyboard and controller focus: Tab / Shift+Tab go through the pressable elements in
+  // reading order, the arrow keys to the nearest one that way, Enter presses the focused
+  // one. A carousel is one stop (its arrows turn it; Enter presses its centred card).
+  // Focus starts when a navigation key is first used and moves on by itself when its
+  // element is hidden or covered.
+  Selectable* focused() const { return focused_.get(); }
+  void setFocus(Selectable* element) { focused_ = element; }
+  // Steps the focus as the keys of this frame ask (called from the frame hook).
+  void navigate(const class Input& in);
 
   // Pointer routing; the frame hook feeds these from Input, tests may call them.
   void pointerPress(Vec2 point);
@@ -54,9 +78,20 @@ class UiService final : public Service {
   bool resolve(const Entity& e, Rect& rect, float& scale) const;
   void send(Selectable& target, bool press, Vec2 point);
 
+  // The elements focus can stop on, in reading order (top row first, left to right).
+  void focusStops(std::vector<Selectable*>& out) const;
+  Selectable* nextStop(const std::vector<Selectable*>& stops, Vec2 direction) const;
+
+  // Hands the press to the nearest ancestor that takes drags from inside, if any.
+  void handDragUp(Vec2 point);
+
   Runtime& runtime_;
   Vec2 screen_ = kDefaultScreen;
   Ref<Selectable> pressed_;
+  Vec2 pressPoint_{0};
+  bool dragged_ = false;  // moved beyond kClickSlop since the press
+  Ref<Selectable> focused_;
+  std::vector<Selectable*> stops_;  // reused by navigate()
 };
 
 namespace ui {
@@ -64,6 +99,17 @@ namespace ui {
 // would, whatever lies on top of it. False, logged, when it is missing, inactive, not on
 // an enabled canvas or not interactable (the reason also goes to `why`, when given).
 bool clickPath(Runtime& runtime, std::string_view path, std::string* why = nullptr);
+
+// What a player reads on a button: the first non-empty Text on its entity or inside it,
+// depth first in drawing order.
+std::string captionOf(const Entity& button);
+// Clicks the one button whose caption is `caption` (ignoring case) among those a player
+// could press now: active, interactable, on an enabled canvas, on screen and under no
+// canvas that covers it. False, logged, when there is none or more than one; `why` then
+// names the candidates (or the captions on screen when there is none).
+bool clickCaption(Runtime& runtime, std::string_view caption, std::string* why = nullptr);
+// The buttons a player could press now whose caption is `caption` (ignoring case).
+std::vector<Button*> pressableCaptioned(Runtime& runtime, std::string_view caption);
 }  // namespace ui
 
 }  // namespace engine

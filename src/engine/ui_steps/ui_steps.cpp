@@ -98,19 +98,45 @@ std::string expectText(const Value& args, Context& ctx) {
   return {};
 }
 
+// {"pressable": {"text": "Desert", "is": false}}: whether a player could press a button
+// of that caption now.
+std::string expectPressable(const Value& args, Context& ctx) {
+  const Value* text = args.find("text");
+  const Value* is = args.find("is");
+  if (!text || !text->isString() || !is || !is->isBool())
+    return "pressable expectation needs a \"text\" and \"is\": true or false";
+  const bool pressable = !ui::pressableCaptioned(ctx.runtime, text->asString()).empty();
+  if (pressable == is->asBool()) return {};
+  return "expected a button reading \"" + text->asString() + "\" to be " +
+         (is->asBool() ? "pressable" : "not pressable") + ", it is " +
+         (pressable ? "pressable" : "not pressable");
+}
+
 }  // namespace
 
 void registerUiSteps() {
   automation::registerInstantStep("click", [](const Value& args, Context& ctx) {
+    if (const Value* caption = args.isObject() ? args.find("text") : nullptr) {
+      if (!caption->isString() || caption->asString().empty())
+        return Result::failed("click by text needs the caption as text");
+      std::string why;
+      if (!ui::clickCaption(ctx.runtime, caption->asString(), &why))
+        return Result::failed("click \"" + caption->asString() + "\" refused: " + why);
+      return Result::done();
+    }
     if (!args.isString() || args.asString().empty())
-      return Result::failed("click needs the element's path as text");
+      return Result::failed("click needs the element's path as text, or {\"text\": caption}");
     std::string why;
     if (!ui::clickPath(ctx.runtime, args.asString(), &why))
       return Result::failed("click '" + args.asString() + "' refused: " + why);
     return Result::done();
+  }, [](const Value& args) {
+    const Value* caption = args.isObject() ? args.find("text") : nullptr;
+    automation::requireString(caption ? *caption : args, caption ? "click's text" : "click");
   });
   automation::registerStep("input", makeInput);
   automation::registerExpectation("text", expectText);
+  automation::registerExpectation("pressable", expectPressable);
 }
 
 }  // namespace engine

@@ -127,7 +127,7 @@ void AdManager::onStart() {
     // Consent from an earlier run: the routine starts now, but the handler holds the SDK
     // start until this run's consent update has confirmed it.
     if (AdmobHandler* h = admobHandler.get()) h->InitAdmobMobileAds(true, true);
-    startRoutine(WaitToLoadMainMenu());
+    startStartupRoutine();
   }
 
   engine::logInfo("Google Mobile Ads gathering consent.");
@@ -138,7 +138,7 @@ void AdManager::onStart() {
     engine::logError("{}: no consent controller; ads stay disabled", describeSelf());
     consentGathered_ = true;
     disableAds();
-    startRoutine(WaitToLoadMainMenu());
+    startStartupRoutine();
     return;
   }
   engine::Ref<AdManager> self(this);
@@ -165,20 +165,20 @@ void AdManager::onConsentGathered(const std::optional<std::string>& error) {
   consentGathered_ = true;
   if (error) {
     engine::logError("Failed to gather consent with error: {}", *error);
-    startRoutine(WaitToLoadMainMenu());
+    startStartupRoutine();
   } else {
     engine::logInfo("Google Mobile Ads consent updated.");
   }
   if (canRequestAds()) {
     startNetworks();
-    startRoutine(WaitToLoadMainMenu());
+    startStartupRoutine();
     return;
   }
   disableAds();
   // Gathered without error, yet ads may not be requested (the form was declined): the
   // game still has to leave the start-up scene, only without ads. The error branch has
   // started its run already.
-  if (!error) startRoutine(WaitToLoadMainMenu());
+  if (!error) startStartupRoutine();
 }
 
 void AdManager::startNetworks() {
@@ -200,6 +200,12 @@ void AdManager::disableAds() {
         "Ads disabled: consent does not allow ad requests; dropped the calls made "
         "before consent: {}",
         dropped);
+}
+
+void AdManager::startStartupRoutine() {
+  if (startupRoutineStarted_) return;
+  startupRoutineStarted_ = true;
+  startRoutine(WaitToLoadMainMenu());
 }
 
 // The handler's gate keeps the app-open request and show from the SDK unless consent

@@ -168,6 +168,10 @@ class AdManager : public game::Singleton<AdManager>, public game::AdFacade {
   bool nativeAdLoaded_med = false;
   bool nativeAdLoaded_large = false;
   bool consentGathered_ = false;  // gathering ended, with or without an error
+  // The start-up routine runs once per launch, however many ways consent is confirmed
+  // (stored by an earlier launch and then updated in this one).
+  bool startupRoutineStarted_ = false;
+  void startStartupRoutine();
 };
 
 // The live facade allows ad requests (false when there is none).

@@ -83,29 +83,53 @@ engine::Routine MenuManager::activateAfterDelay(engine::Ref<IMenuController> nex
   LoadingScreen->Deactivate();
 }
 
+// Scene loads go on without a loading panel rather than stop half-way.
+void MenuManager::showLoading(bool shown) {
+  if (IMenuController* panel = LoadingScreen.get()) {
+    shown ? panel->Activate() : panel->Deactivate();
+  } else if (!reportedNoLoadingScreen_) {
+    reportedNoLoadingScreen_ = true;
+    engine::logError("{}: no LoadingScreen; scenes load without a loading panel", describeSelf());
+  }
+}
+
+bool MenuManager::loadUnderWay(std::string_view asked) {
+  if (!loading_) return false;
+  // A second press (a double click on a level card, a play button pressed during a load)
+  // must not start a second load behind the first.
+  engine::logInfo("MenuManager: a scene load is under way; {} is ignored", asked);
+  return true;
+}
+
 void MenuManager::LoadScene(std::string levelName) {
+  if (loadUnderWay(levelName)) return;
+  loading_ = true;
   startRoutine(loadByName(std::move(levelName)));
 }
 
 void MenuManager::LoadScene(int levelNo) {
+  if (loadUnderWay(std::to_string(levelNo))) return;
+  loading_ = true;
   startRoutine(loadByIndex(levelNo));
 }
 
 engine::Routine MenuManager::loadByName(std::string levelName) {
-  LoadingScreen->Activate();
+  showLoading(true);
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().loadSceneAsync(levelName);
   auto loaded = [load] { return load->isDone; };
   co_await engine::waitUntil(loaded);
-  LoadingScreen->Deactivate();
+  loading_ = false;
+  showLoading(false);
 }
 
 engine::Routine MenuManager::loadByIndex(int levelNo) {
-  LoadingScreen->Activate();
+  showLoading(true);
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().loadSceneAsync(levelNo);
   auto loaded = [load] { return load->isDone; };
   co_await engine::waitUntil(loaded);
+  loading_ = false;
   co_await engine::waitRealtime(kIndexLoadHold);
-  LoadingScreen->Deactivate();
+  showLoading(false);
 }
 
 void MenuManager::OnSceneLoading() {

@@ -5,6 +5,7 @@
 // new scene is in place. The manager's entity survives scene loads, and the loading
 // panel must belong to its entity tree so the routines can hide it afterwards.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -64,7 +65,13 @@ class MenuManager : public Singleton<MenuManager> {
   engine::Routine loadByName(std::string levelName);
   engine::Routine loadByIndex(int levelNo);
 
+  // True, logged, while an earlier load has not finished.
+  bool loadUnderWay(std::string_view asked);
+
   std::vector<KnownType> subMenuTypes_;
+  bool loading_ = false;  // a load routine is waiting for its scene
+  void showLoading(bool shown);
+  bool reportedNoLoadingScreen_ = false;
   KnownType topStackType_;
 };
 

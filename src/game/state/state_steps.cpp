@@ -1,6 +1,7 @@
 #include "game/state/state_steps.h"
 
 #include "engine/automation/script.h"
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,27 +43,38 @@ bool sameText(const std::string& expected, const std::string& actual) {
 }  // namespace
 
 void registerStateSteps() {
-  engine::automation::registerInstantStep("state", [](const Value& args, auto&) {
-    if (!args.isObject()) return Result::failed("state needs an object of fields");
-    for (const auto& [field, value] : args.asObject())
-      if (!DataCentre::setFieldFromText(field, asFieldText(value)))
-        return Result::failed("state: cannot set " + field + " to " + value.dump());
-    DataCentre::Save();
-    return Result::done();
-  });
-  engine::automation::registerInstantStep("prefs", [](const Value& args, auto&) {
-    if (!args.isObject()) return Result::failed("prefs needs an object of keys");
-    for (const auto& [key, value] : args.asObject()) {
-      if (value.isString()) {
-        engine::runtimePrefs().setString(key, value.asString());
-      } else if (value.isNumber() || value.isBool()) {
-        engine::runtimePrefs().setInt(key, static_cast<int>(value.asInt()));
-      } else {
-        return Result::failed("prefs: " + key + " must be an integer or text");
-      }
-    }
-    return Result::done();
-  });
+  engine::automation::registerInstantStep(
+      "state",
+      [](const Value& args, auto&) {
+        for (const auto& [field, value] : args.asObject())
+          if (!DataCentre::setFieldFromText(field, asFieldText(value)))
+            return Result::failed("state: cannot set " + field + " to " + value.dump());
+        DataCentre::Save();
+        return Result::done();
+      },
+      [](const Value& args) {
+        if (!args.isObject()) throw engine::automation::ScriptError("state needs an object of fields");
+      });
+  engine::automation::registerInstantStep(
+      "prefs",
+      [](const Value& args, auto&) {
+        for (const auto& [key, value] : args.asObject()) {
+          if (value.isString()) {
+            engine::runtimePrefs().setString(key, value.asString());
+          } else {
+            engine::runtimePrefs().setInt(key, static_cast<int>(*value.intIn(INT_MIN, INT_MAX)));
+          }
+        }
+        return Result::done();
+      },
+      [](const Value& args) {
+        if (!args.isObject()) throw engine::automation::ScriptError("prefs needs an object of keys");
+        for (const auto& [key, value] : args.asObject()) {
+          if (value.isString() || value.isBool()) continue;
+          const std::string what = "prefs: " + key;
+          engine::automation::requireInteger(value, what.c_str(), INT_MIN, INT_MAX);
+        }
+      });
   engine::automation::registerExpectation("prefs", [](const Value& args, auto&) -> std::string {
     if (!args.isObject()) return "prefs expectation needs an object of keys";
     for (const auto& [key, value] : args.asObject()) {
@@ -73,7 +85,7 @@ void registerStateSteps() {
           return "expected pref " + key + " = \"" + value.asString() + "\", found \"" + actual + "\"";
       } else {
         const int actual = prefs.getInt(key);
-        if (actual != static_cast<int>(value.asInt()))
+        if (static_cast<std::int64_t>(actual) != value.asInt())
           return "expected pref " + key + " = " + std::to_string(value.asInt()) + ", found " +
                  std::to_string(actual);
       }

@@ -1,5 +1,6 @@
 // settings.json: parsing, bad entries, the missing-file warning and command-line overrides.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,34 @@ TEST_F(SettingsFileTest, MissingFilesGiveDefaultsQuietlyAndMalformedOnesOneWarni
   s = loadSettings(file);
   EXPECT_EQ(warningsSince(mark), 0u);
   EXPECT_EQ(s.maxFps, 60);
+}
+
+// A pipe, a folder or a huge file under the settings' name must not stall or swamp the
+// start: each is one warning and the defaults.
+TEST_F(SettingsFileTest, FilesThatAreNotPlainSettingsGiveDefaults) {
+  const std::filesystem::path file = settingsFile(dir);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  std::size_t mark = engine::log::lineCount();
+  EXPECT_EQ(loadSettings(file).windowWidth, 1280);  // returns at once, no writer needed
+  EXPECT_EQ(warningsSince(mark), 1u);
+  EXPECT_TRUE(engine::log::containsSince(mark, "not a regular file"));
+  std::filesystem::remove(file);
+
+  std::filesystem::create_directory(file);
+  mark = engine::log::lineCount();
+  EXPECT_EQ(loadSettings(file).windowWidth, 1280);
+  EXPECT_EQ(warningsSince(mark), 1u);
+  std::filesystem::remove(file);
+
+  std::ofstream(file) << R"({"maxFps": 60, "pad": ")" << std::string(2u << 20, 'x') << "\"}";
+  mark = engine::log::lineCount();
+  EXPECT_EQ(loadSettings(file).maxFps, 0);
+  EXPECT_TRUE(engine::log::containsSince(mark, "larger than 1 MB"));
+
+  std::ofstream(file, std::ios::trunc) << std::string(100000, '[') << std::string(100000, ']');
+  mark = engine::log::lineCount();
+  EXPECT_EQ(loadSettings(file).windowWidth, 1280);
+  EXPECT_TRUE(engine::log::containsSince(mark, "nested deeper than 512 levels"));
 }
 
 TEST(SettingsTest, CommandLineFlagsWin) {

@@ -185,10 +185,11 @@ TEST_F(WindowDrawTest, ScreenshotStepWritesTheFile) {
   engine::automation::Runner runner(*runtime_, [] { runtime_->step(1.0 / 60); });
   runner.load(*engine::Value::parse(R"([{"screenshot": ")" + file.string() + R"("}])"));
   EXPECT_EQ(runner.run(), 0);
+  // The step only queues the picture; it is written off the main thread.
+  EXPECT_TRUE(window_->finishScreenshots());
   EXPECT_EQ(readPng(file).width, kWidth);
 
-  runner.load(*engine::Value::parse(R"([{"screenshot": 5}])"));
-  EXPECT_EQ(runner.run(), 1);
+  EXPECT_THROW(runner.load(*engine::Value::parse(R"([{"screenshot": 5}])")), engine::automation::ScriptError);
 }
 
 TEST(ScreenshotStepTest, HeadlessRunsSkipItWithAWarning) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -55,15 +56,61 @@ TEST(JsonReader, ReadsAndRefusesWhatTheJudgeDoes) {
   for (const char* text : cases) {
     EXPECT_EQ(read(text), judged(text)) << "text: " << text;
   }
-  const std::string deep = std::string(20000, '[') + std::string(20000, ']');  // no recursion
-  EXPECT_EQ(read(deep), judged(deep));
 }
 
-TEST(JsonReader, IntegersBeyondTheSignedRangeKeepTheirOldReading) {
-  // Non-negative integers from 2^63 to 2^64 - 1 have always been taken into the signed
-  // type bit for bit (the judge keeps them unsigned).
-  EXPECT_EQ(read("18446744073709551615"), std::optional<std::string>("-1"));
-  EXPECT_EQ(read("9223372036854775808"), std::optional<std::string>("-9223372036854775808"));
+// Copying, comparing, writing and destroying a value recurse, so the reader bounds the
+// nesting: at the limit a document reads as the judge reads it, one deeper is refused.
+TEST(JsonReader, NestingIsBoundedAtTheLimit) {
+  const auto nested = [](std::size_t depth, char open, char close, const char* inner) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open == '{' ? "{\"k\":" : "[";
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  for (const char open : {'[', '{'}) {
+    const char close = open == '[' ? ']' : '}';
+    const std::string atLimit = nested(engine::kMaxJsonDepth, open, close, "1");
+    EXPECT_EQ(read(atLimit), judged(atLimit));
+    Value v;
+    std::string error;
+    EXPECT_FALSE(engine::readJson(nested(engine::kMaxJsonDepth + 1, open, close, "1"), v, error));
+    EXPECT_NE(error.find("nested deeper than 512"), std::string::npos) << error;
+    EXPECT_FALSE(engine::readJson(nested(400000, open, close, "1"), v, error));
+  }
+  EXPECT_FALSE(read(std::string(400000, '[')));  // unclosed, still refused cleanly
+}
+
+TEST(JsonReader, IntegersBeyondTheSignedRangeReadAsDoubles) {
+  Value v;
+  std::string error;
+  for (const char* text : {"9223372036854775808", "18446744073709551615"}) {
+    ASSERT_TRUE(engine::readJson(text, v, error)) << text;
+    EXPECT_FALSE(v.isInt()) << text;
+    EXPECT_GT(v.asDouble(), 9.2e18) << text;
+    EXPECT_EQ(v.asInt(), std::numeric_limits<std::int64_t>::max()) << text;
+  }
+  ASSERT_TRUE(engine::readJson("-9223372036854775808", v, error));
+  EXPECT_TRUE(v.isInt());
+  EXPECT_EQ(v.asInt(), std::numeric_limits<std::int64_t>::min());
+}
+
+// \u escapes at each boundary of UTF-8's sequence lengths.
+TEST(JsonReader, UnicodeEscapesAtTheUtf8Boundaries) {
+  const struct {
+    const char* escape;
+    const char* utf8;
+  } cases[] = {{"\\u007F", "\x7F"},         {"\\u0080", "\xC2\x80"},         {"\\u07FF", "\xDF\xBF"},
+               {"\\u0800", "\xE0\xA0\x80"}, {"\\uFFFF", "\xEF\xBF\xBF"},     {"\\ud800\\udc00", "\xF0\x90\x80\x80"},
+               {"\\udbff\\udfff", "\xF4\x8F\xBF\xBF"}};
+  for (const auto& c : cases) {
+    const std::string text = std::string("\"") + c.escape + "\"";
+    Value v;
+    std::string error;
+    ASSERT_TRUE(engine::readJson(text, v, error)) << text << ": " << error;
+    EXPECT_EQ(v.asString(), c.utf8) << text;
+    EXPECT_EQ(read(text), judged(text)) << text;
+  }
 }
 
 TEST(JsonReader, ErrorsSayWhereTheTextWentWrong) {

@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"([{"id": 1, "name": "A"}, {"id": 1, "name": "B"}])",
                 "bad.json: entity 'B' (id 1): field 'id': duplicate id"},
         BadCase{R"({"entities": 3})", "bad.json: expected a list of entities"},
+        // Numbers that do not fit the field are refused, not wrapped or overflowed.
+        BadCase{R"([{"id": 1, "name": "A", "layer": 4294967296}])",
+                "bad.json: entity 'A' (id 1): field 'layer': integer out of range"},
+        BadCase{R"([{"id": 1, "name": "A", "layer": -1e300}])",
+                "bad.json: entity 'A' (id 1): field 'layer': integer out of range"},
+        BadCase{R"([{"id": 1, "name": "A", "components": [{"type": "Linker", "count": 3e9}]}])",
+                "bad.json: entity 'A' (id 1): field 'count': integer out of range"},
+        BadCase{R"([{"id": 1, "name": "A", "components": [{"type": "Probe", "hits": 1e300}]}])",
+                "bad.json: entity 'A' (id 1): field 'hits': number out of range"},
         BadCase{R"([{"id": 1,)", "bad.json: not valid JSON"}));
 
 TEST_F(RuntimeTest, SurvivorsKeepStateAndRoutinesAcrossLoads) {
@@ -112,6 +121,16 @@ TEST_F(RuntimeTest, SurvivorsKeepStateAndRoutinesAcrossLoads) {
   EXPECT_EQ(k.ticks, 5);
   EXPECT_EQ(rt.findByPath("Holder"), nullptr);
   EXPECT_NE(rt.findByPath("keeper"), nullptr);
+}
+
+TEST_F(RuntimeTest, DeeplyNestedSceneIsRefusedNamingTheFile) {
+  ASSERT_TRUE(rt.scenes().loadSceneFromText("Good", kScene, "good.json"));
+  const std::string deep = R"([{"id": 1, "name": "A", "components": [{"type": "Probe", "label": )" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}]}]";
+  EXPECT_FALSE(rt.scenes().loadSceneFromText("Deep", deep, "deep.json"));
+  EXPECT_TRUE(logged("deep.json: not valid JSON"));
+  EXPECT_TRUE(logged("nested deeper than 512 levels"));
+  EXPECT_EQ(rt.scenes().activeSceneName(), "Good");
 }
 
 TEST(SceneFiles, AsyncLoadIsDoneOnlyAfterTheSceneIsInPlace) {
@@ -139,5 +158,57 @@ TEST(SceneFiles, AsyncLoadIsDoneOnlyAfterTheSceneIsInPlace) {
   rt.step(1.0 / 60);
   EXPECT_TRUE(log::containsSince(mark, "scene 'Missing' does not exist"));
   EXPECT_EQ(rt.scenes().activeSceneName(), "Level");
+  fs::remove_all(dir);
+}
+
+// Build indexes size the scene table: negative, fractional, huge or missing ones are
+// refused entry by entry with the file named, and the good entries still count.
+TEST(SceneFiles, SceneListEntriesOutOfBoundsAreSkipped) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "ws_scene_index_test";
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "index.json") << R"([{"name": "Start", "index": 0}, {"name": "Bad", "index": -1},
+      {"name": "Huge", "index": 3e9}, {"name": "Huger", "index": 1e12}, {"name": "Half", "index": 1.5},
+      {"index": 2}, {"name": 7, "index": 3}, {"name": "Level", "index": 1}])";
+  const std::size_t mark = log::lineCount();
+  RuntimeOptions o;
+  o.assetDir = dir;
+  Runtime rt(o);
+  EXPECT_EQ(rt.scenes().sceneCount(), 2);
+  EXPECT_EQ(rt.scenes().sceneNameAt(0), "Start");
+  EXPECT_EQ(rt.scenes().sceneNameAt(1), "Level");
+  int skipped = 0;
+  for (const auto& line : log::linesSince(mark))
+    skipped += line.text.find("index.json: entry ") != std::string::npos;
+  EXPECT_EQ(skipped, 6);
+  fs::remove_all(dir);
+}
+
+// Templates that name themselves, directly or through another, are refused with the chain
+// named; the scene that uses them is not loaded and the current one stays.
+TEST(SceneFiles, TemplatesThatIncludeThemselvesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "ws_template_cycle_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "templates" / "Self.json") << R"([{"id": 1, "name": "S", "template": "Self"}])";
+  std::ofstream(dir / "templates" / "A.json") << R"([{"id": 1, "name": "A", "template": "B"}])";
+  std::ofstream(dir / "templates" / "B.json") << R"([{"id": 1, "name": "B", "template": "A"}])";
+  std::ofstream(dir / "scenes" / "Start.json") << R"([{"id": 1, "name": "Start"}])";
+  std::ofstream(dir / "scenes" / "UsesSelf.json") << R"([{"id": 1, "template": "Self"}])";
+  std::ofstream(dir / "scenes" / "UsesA.json") << R"([{"id": 1, "template": "A"}])";
+  RuntimeOptions o;
+  o.assetDir = dir;
+  Runtime rt(o);
+  ASSERT_TRUE(rt.scenes().loadSceneNow("Start"));
+  const std::size_t mark = log::lineCount();
+  EXPECT_FALSE(rt.scenes().loadSceneNow("UsesSelf"));
+  EXPECT_TRUE(log::containsSince(mark, "template 'Self' includes itself (Self -> Self)"));
+  EXPECT_FALSE(rt.scenes().loadSceneNow("UsesA"));
+  EXPECT_TRUE(log::containsSince(mark, "template 'A' includes itself (A -> B -> A)"));
+  EXPECT_EQ(rt.instantiate("B", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  EXPECT_EQ(rt.scenes().activeSceneName(), "Start");
+  EXPECT_NE(rt.findByPath("Start"), nullptr);
   fs::remove_all(dir);
 }

@@ -55,6 +55,16 @@ TEST_F(MediaTest, ParticlesLiveForTheirLifetimeUpToTheCap) {
   EXPECT_EQ(p.particleCount(), 2u);
 }
 
+// A scene asking for two billion live particles gets a buffer of a sane size, not an
+// allocation of tens of gigabytes.
+TEST_F(MediaTest, AHugeParticleCapIsHeldToTheEmittersLimit) {
+  auto& p = make<ParticleEmitter>();
+  p.lifetime = 10;
+  p.maxParticles = 2'000'000'000;
+  p.emit(200'000);
+  EXPECT_EQ(p.particleCount(), 65536u);
+}
+
 TEST_F(MediaTest, MainCameraIsTheEnabledOneOnAMainCameraTaggedEntity) {
   EXPECT_EQ(mainCamera(rt), nullptr);
   make<Camera>("Weapon camera");

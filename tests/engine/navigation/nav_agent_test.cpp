@@ -217,12 +217,12 @@ TEST_F(NavAgentScene, RegisteredSourcesContributeAndAFailingOneIsSkipped) {
   EXPECT_TRUE(walker(rt_).isOnNavMesh());
 }
 
-TEST(NavAgentCache, ScenesReuseTheirMeshFromTheDataDirectory) {
+TEST(NavAgentCache, ScenesReuseTheirMeshFromTheCacheFolder) {
   registerNavigationTypes();
   const auto dir = std::filesystem::path(::testing::TempDir()) /
                    ("nav-data-" + std::to_string(std::random_device{}()));
   RuntimeOptions options;
-  options.dataDir = dir;
+  options.cacheDir = dir;
   std::uint64_t firstHash = 0;
   {
     Runtime rt(options);
@@ -230,7 +230,7 @@ TEST(NavAgentCache, ScenesReuseTheirMeshFromTheDataDirectory) {
     EXPECT_FALSE(NavMesh::current().stats().fromCache);
     firstHash = NavMesh::current().contentHash();
   }
-  ASSERT_TRUE(std::filesystem::exists(dir / "navcache"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "navmeshes"));
   {
     Runtime rt(options);
     ASSERT_TRUE(rt.scenes().loadSceneFromText("Field", kScene, "field.json"));

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include <DetourNavMesh.h>
@@ -172,6 +175,60 @@ TEST_F(NavCache, TilesWithAValidChecksumButBadInsidesAreRefused) {
   NavMesh mesh;
   ASSERT_TRUE(mesh.build(input_, dir_));
   EXPECT_FALSE(mesh.stats().fromCache) << "bad polygon corner";
+}
+
+// Where a tile's sections start, as Detour lays them out behind the header.
+struct TileSections {
+  std::size_t detailMeshes, bvNodes;
+  explicit TileSections(const dtMeshHeader& h) {
+    const auto bytes = [](std::size_t each, int count) { return (each * static_cast<std::size_t>(count) + 3) & ~std::size_t{3}; };
+    detailMeshes = bytes(sizeof(dtMeshHeader), 1) + bytes(sizeof(float) * 3, h.vertCount) +
+                   bytes(sizeof(dtPoly), h.polyCount) + bytes(sizeof(dtLink), h.maxLinkCount);
+    bvNodes = detailMeshes + bytes(sizeof(dtPolyDetail), h.detailMeshCount) +
+              bytes(sizeof(float) * 3, h.detailVertCount) + bytes(4, h.detailTriCount);
+  }
+};
+
+// Forged counts inside a tile that still passes its checksum: a polygon without detail
+// triangles (queries would read a null triangle list) and a bounding-volume skip count of
+// INT_MIN (negating it overflows).
+TEST_F(NavCache, ForgedTileCountsAreRefused) {
+  std::string error;
+  const std::optional<nav::TileGrid> grid = nav::planTiles(input_, error);
+  ASSERT_TRUE(grid.has_value());
+  std::vector<nav::BuiltTile> tiles;
+  ASSERT_TRUE(nav::buildTiles(input_, *grid, tiles, error));
+  const nav::BuiltTile* tile = nullptr;
+  for (const auto& t : tiles)
+    if (reinterpret_cast<const dtMeshHeader*>(t.data.data())->bvNodeCount > 0) tile = &t;
+  ASSERT_NE(tile, nullptr);
+  const auto consistent = [&](const std::vector<unsigned char>& d) {
+    return nav::tileDataConsistent(d.data(), d.size(), tile->x, tile->z, grid->maxPolys);
+  };
+  ASSERT_TRUE(consistent(tile->data));
+  dtMeshHeader h;
+  std::memcpy(&h, tile->data.data(), sizeof h);
+  const TileSections at(h);
+
+  std::vector<unsigned char> noTriangles = tile->data;
+  auto* detail = reinterpret_cast<dtPolyDetail*>(noTriangles.data() + at.detailMeshes);
+  detail->triCount = 0;
+  EXPECT_FALSE(consistent(noTriangles));
+
+  std::vector<unsigned char> hugeSkip = tile->data;
+  const int intMin = std::numeric_limits<int>::min();
+  std::memcpy(hugeSkip.data() + at.bvNodes + offsetof(dtBVNode, i), &intMin, sizeof intMin);
+  EXPECT_FALSE(consistent(hugeSkip));
+
+  // The forged file is refused as a whole and the mesh is built instead.
+  const fs::path file = nav::cacheFilePath(dir_, nav::inputKey(input_));
+  std::vector<nav::BuiltTile> forged = tiles;
+  for (auto& t : forged)
+    if (t.x == tile->x && t.z == tile->z) t.data = noTriangles;
+  ASSERT_TRUE(nav::writeCache(file, nav::inputKey(input_), *grid, nav::packTiles(forged)));
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.build(input_, dir_));
+  EXPECT_FALSE(mesh.stats().fromCache);
 }
 
 TEST_F(NavCache, AnUnwritableDirectoryOnlyCostsTheCache) {

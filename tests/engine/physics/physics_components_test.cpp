@@ -354,6 +354,28 @@ TEST_F(PhysicsComponents, GeneratedTerrainMatchesItsRaysAndHeightQuery) {
   }
 }
 
+// The terrain answers rays through its own cell walker, which must honour the mask too.
+TEST_F(PhysicsComponents, RayWhoseMaskLeavesOutTheTerrainsLayerPassesThroughIt) {
+  Entity& land = rt.createEntity("Terrain");
+  land.setLayer(9);
+  land.transform().setPosition({-10, 0, -10});
+  auto& terrain = land.addComponent<TerrainCollider>();
+  terrain.size = {20, 0, 20};
+  terrain.resolution = 3;
+  terrain.heights.assign(9, 2.0f);
+  Entity& below = rt.createEntity("Below");
+  below.transform().setPosition({0, -5, 0});
+  below.addComponent<BoxCollider>().size = {4, 1, 4};
+  frames(2);
+  const auto onTerrain = physics::raycast({0, 10, 0}, {0, -1, 0}, 50.0f, 1u << 9);
+  ASSERT_TRUE(onTerrain);
+  EXPECT_EQ(onTerrain->entity->name(), "Terrain");
+  const auto past = physics::raycast({0, 10, 0}, {0, -1, 0}, 50.0f, ~(1u << 9));
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->entity->name(), "Below");
+  EXPECT_NEAR(past->point.y, -4.5f, 1e-3f);
+}
+
 TEST_F(PhysicsComponents, SceneDataSetsPhysicsFields) {
   const char* scene = R"([
     {"id": 1, "name": "Ground", "layer": 3, "components": [

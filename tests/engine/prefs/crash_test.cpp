@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -78,10 +81,13 @@ TEST(SaveFileCrashSafety, KilledWriterLeavesOldOrNewValues) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delayUs(0, 12000);
 
+  // The suite's quick form; the soak asks for a thousand (WS_CRASH_KILLS=1000).
+  const char* asked = std::getenv("WS_CRASH_KILLS");
+  const int maxKills = asked ? std::max(1, std::atoi(asked)) : 60;
   int lastDone = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(3, maxKills));
   int kills = 0;
-  while (kills < 60 && std::chrono::steady_clock::now() < deadline) {
+  while (kills < maxKills && std::chrono::steady_clock::now() < deadline) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -121,7 +127,8 @@ TEST(SaveFileCrashSafety, KilledWriterLeavesOldOrNewValues) {
     EXPECT_GE(s.save, lastDone);
     lastDone = s.save;
   }
-  EXPECT_GE(kills, 10);
+  EXPECT_GE(kills, std::min(10, maxKills));
+  std::printf("%d kills, every one left a complete old or new state\n", kills);
 }
 
 }  // namespace

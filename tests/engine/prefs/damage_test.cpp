@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 
 #include "engine/core/log.h"
@@ -40,6 +41,13 @@ void runSql(const fs::path& file, const char* sql) {
   sqlite3_open(file.string().c_str(), &db);
   sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   sqlite3_close(db);
+}
+
+void patchByte(const ScratchDir& dir, std::size_t at, char value) {
+  writeGoodSave(dir);
+  std::string bytes = readAll(dir.saveFile());
+  bytes[at] = value;
+  writeAll(dir.saveFile(), bytes);
 }
 
 struct DamageCase {
@@ -121,6 +129,26 @@ const DamageCase kDamageCases[] = {
        writeGoodSave(dir);
        runSql(dir.saveFile(), "ALTER TABLE runtime_prefs ADD COLUMN extra INTEGER");
      }},
+    // One header byte each: SQLite refuses these as an unsupported format, opens them
+    // read-only, or cannot read the schema; all of them are the file's own fault.
+    {"UnknownSchemaFormat", [](const ScratchDir& dir) { patchByte(dir, 47, 9); }},
+    {"NewerWriteVersion", [](const ScratchDir& dir) { patchByte(dir, 18, 3); }},
+    {"NewerReadVersion", [](const ScratchDir& dir) { patchByte(dir, 19, 3); }},
+    {"SchemaTextCallsUnknownFunction",
+     [](const ScratchDir& dir) {
+       writeGoodSave(dir);
+       runSql(dir.saveFile(),
+              "PRAGMA writable_schema = ON;"
+              "UPDATE sqlite_schema SET sql = replace(sql, 'typeof(value)', 'nosuch(value)') "
+              "WHERE name = 'save_values';");
+     }},
+    {"SchemaTextDoesNotParse",
+     [](const ScratchDir& dir) {
+       writeGoodSave(dir);
+       runSql(dir.saveFile(),
+              "PRAGMA writable_schema = ON;"
+              "UPDATE sqlite_schema SET sql = 'CREATE TABLE save_values (' WHERE name = 'save_values';");
+     }},
     {"NewerSchemaVersion",
      [](const ScratchDir& dir) {
        writeGoodSave(dir);
@@ -130,6 +158,37 @@ const DamageCase kDamageCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSaveFile, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged file whose write-ahead log and shared-memory file lie beside it: all three go
+// aside under one name, so no stale log is replayed into the fresh file.
+TEST(DamagedSaveFile, CompanionsMoveAsideWithIt) {
+  ScratchDir dir;
+  writeGoodSave(dir);
+  std::string bytes = readAll(dir.saveFile());
+  for (std::size_t i = 4096 + 8; i < 4096 + 2000; ++i) bytes[i] = '\x5a';
+  writeAll(dir.saveFile(), bytes);
+  const std::string wal = "stale log " + std::string(100, 'w');
+  writeAll(dir.path() / "save.db-wal", wal);
+  writeAll(dir.path() / "save.db-shm", std::string(32768, '\0'));
+
+  ASSERT_TRUE(engine::prefs::open(dir.path()));
+  std::map<std::string, std::string> aside;  // companion suffix -> moved file
+  const std::regex asideName(R"(save\.db\.damaged-\d{8}T\d{6}Z(-wal|-shm)?)");
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, m, asideName)) aside[m[1].str()] = name;
+  }
+  ASSERT_EQ(aside.size(), 3u);
+  EXPECT_EQ(aside["-wal"], aside[""] + "-wal");
+  EXPECT_EQ(aside["-shm"], aside[""] + "-shm");
+  EXPECT_EQ(readAll(dir.path() / aside["-wal"]), wal);
+  EXPECT_EQ(saveStore().getInt("Coins", 1000), 1000);
+  saveStore().setInt("Coins", 7);
+  EXPECT_TRUE(saveStore().flush());
+  engine::prefs::close();
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM save_values WHERE key = 'Coins'"), "7");
+}
 
 TEST(DamagedSaveFile, EmptyFileIsTreatedAsNew) {
   ScratchDir dir;

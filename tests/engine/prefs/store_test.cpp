@@ -2,12 +2,20 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "prefs_test_support.h"
 
 namespace {
+
+// "i0", "f3": appended, since `"i" + std::to_string(i)` trips GCC 12's -Wrestrict at -O3.
+std::string indexedKey(char prefix, std::size_t i) {
+  std::string key(1, prefix);
+  key += std::to_string(i);
+  return key;
+}
 
 using engine::runtimePrefs;
 using engine::saveStore;
@@ -29,9 +37,9 @@ TEST(PreferenceStores, EveryTypeSurvivesCloseAndReopen) {
   const float floats[] = {0.0f, 1.0f, 0.1f, -3.25e-20f, std::numeric_limits<float>::infinity()};
 
   auto& save = saveStore();
-  for (std::size_t i = 0; i < std::size(ints); ++i) save.setInt("i" + std::to_string(i), ints[i]);
+  for (std::size_t i = 0; i < std::size(ints); ++i) save.setInt(indexedKey('i', i), ints[i]);
   for (std::size_t i = 0; i < std::size(floats); ++i) {
-    save.setFloat("f" + std::to_string(i), floats[i]);
+    save.setFloat(indexedKey('f', i), floats[i]);
   }
   save.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
   save.setBool("yes", true);
@@ -46,10 +54,10 @@ TEST(PreferenceStores, EveryTypeSurvivesCloseAndReopen) {
   stores.reopen();
   ASSERT_TRUE(engine::prefs::isOpen());
   for (std::size_t i = 0; i < std::size(ints); ++i) {
-    EXPECT_EQ(save.getInt("i" + std::to_string(i), 12345), ints[i]) << i;
+    EXPECT_EQ(save.getInt(indexedKey('i', i), 12345), ints[i]) << i;
   }
   for (std::size_t i = 0; i < std::size(floats); ++i) {
-    EXPECT_EQ(save.getFloat("f" + std::to_string(i), 12345.0f), floats[i]) << i;
+    EXPECT_EQ(save.getFloat(indexedKey('f', i), 12345.0f), floats[i]) << i;
   }
   EXPECT_TRUE(std::isnan(save.getFloat("nan", 0.0f)));
   EXPECT_TRUE(save.getBool("yes", false));
@@ -141,6 +149,44 @@ TEST(PreferenceStores, ValuesSetBeforeOpenOutliveTheFileContents) {
   engine::prefs::open(dir.path());
   EXPECT_EQ(saveStore().getInt("Coins", 0), 99);
   engine::prefs::close();
+}
+
+TEST(PreferenceStores, ClosingWritesWhatWasNeverFlushed) {
+  prefs_test::ScratchDir dir;
+  engine::prefs::open(dir.path());
+  saveStore().setInt("Coins", 321);
+  saveStore().setString("LastDateAd1", "2026-12-24");
+  runtimePrefs().setInt("Music", 1);
+  engine::prefs::close();  // no flush, no frame commit
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM save_values WHERE key = 'Coins'"), "321");
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM save_values WHERE key = 'LastDateAd1'"),
+            "2026-12-24");
+  EXPECT_EQ(peek(dir.saveFile(), "SELECT value FROM runtime_prefs WHERE key = 'Music'"), "1");
+}
+
+// A key written as another kind than it holds takes the new kind and value, on disk too.
+TEST(PreferenceStores, RewritingAKeyAsAnotherKindKeepsTheNewKind) {
+  OpenStores stores;
+  saveStore().setInt("Sensitivity", 3);
+  saveStore().setBool("Flag", true);
+  runtimePrefs().setInt("Restart", 1);
+  ASSERT_TRUE(saveStore().flush());
+  ASSERT_TRUE(runtimePrefs().commitPending());
+  saveStore().setFloat("Sensitivity", 2.5f);
+  saveStore().setString("Flag", "yes");
+  runtimePrefs().setString("Restart", "ForestEnv02");
+  EXPECT_EQ(saveStore().getFloat("Sensitivity", 0), 2.5f);
+  ASSERT_TRUE(saveStore().flush());
+  ASSERT_TRUE(runtimePrefs().commitPending());
+  EXPECT_EQ(peek(stores.dir.saveFile(),
+                 "SELECT kind || ':' || value FROM save_values WHERE key = 'Sensitivity'"),
+            "float:2.5");
+
+  stores.reopen();
+  EXPECT_EQ(saveStore().getFloat("Sensitivity", 0), 2.5f);
+  EXPECT_EQ(saveStore().getInt("Sensitivity", -1), -1);
+  EXPECT_EQ(saveStore().getString("Flag", ""), "yes");
+  EXPECT_EQ(runtimePrefs().getString("Restart"), "ForestEnv02");
 }
 
 // Puts an environment variable back as it was.

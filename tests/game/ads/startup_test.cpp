@@ -36,22 +36,21 @@ class StartupTest : public AdsTest {
   }
 };
 
-TEST_F(StartupTest, WithConsentStoredTheStartupRoutineRunsTwice) {
+TEST_F(StartupTest, WithConsentStoredTheStartupRoutineRunsOnce) {
+  // Consent stored by an earlier launch starts the routine at once; the update that
+  // confirms it in this launch must not start a second run (and a second menu load).
   storeConsent();
   loadKit();
   run(0.9);
   const auto requests = appOpenRequests(1.0);
-  ASSERT_EQ(requests.size(), 2u) << "one request from start, one from the consent callback";
-  EXPECT_NEAR(requests[1] - requests[0], 0.3, 2 * kFrame) << "apart by the consent update";
+  ASSERT_EQ(requests.size(), 1u) << "one request, from the start";
 
   run(11);
-  EXPECT_EQ(appOpenShows(), 2);
-  EXPECT_EQ(countLogged("Showing app open ad."), 1) << "the second show finds the ad on screen";
-  ASSERT_EQ(MenuProbe::loads.size(), 2u);
+  EXPECT_EQ(appOpenShows(), 1);
+  ASSERT_EQ(MenuProbe::loads.size(), 1u);
   EXPECT_NEAR(MenuProbe::loads[0], 10.5, 3 * kFrame);
-  EXPECT_NEAR(MenuProbe::loads[1] - MenuProbe::loads[0], 0.3, 2 * kFrame);
   EXPECT_TRUE(logged("Google Mobile Ads consent updated."));
-  EXPECT_TRUE(rt.findByPath("Ads")) << "the facade survives the menu loads";
+  EXPECT_TRUE(rt.findByPath("Ads")) << "the facade survives the menu load";
 }
 
 struct ConsentCase {
@@ -91,15 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Google Mobile Ads consent updated.", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, ConsentStoredButUpdateFailingRunsTheRoutineThreeTimes) {
+TEST_F(StartupTest, ConsentStoredButUpdateFailingStillRunsTheRoutineOnce) {
   storeConsent();
   loadKit();
   applyPolicy(R"({"consentPlatform": {"updateError": "offline"}})");
   run(12);
-  EXPECT_EQ(appOpenShows(), 3);
-  // The two runs started by the failed update ask for the menu in the same frame, and
-  // the scene manager serves them with one load.
-  EXPECT_EQ(MenuProbe::loads.size(), 2u);
+  EXPECT_EQ(appOpenShows(), 1);
+  EXPECT_EQ(MenuProbe::loads.size(), 1u);
+  EXPECT_TRUE(logged("Failed to gather consent with error: offline"));
 }
 
 TEST_F(StartupTest, SceneAfterStartupReplacesTheMenuScene) {

@@ -63,7 +63,8 @@ TEST(MainThreadExecutor, DiscardDropsQueuedWorkUnrunAndLetsItsReleasePostAgain) 
       executor.post([&r = ran] { ++r; });
     }
   };
-  auto owner = std::make_shared<PostsOnRelease>(executor, ran);
+  // Braced: clang 14 has no parenthesised aggregate initialisation.
+  auto owner = std::shared_ptr<PostsOnRelease>(new PostsOnRelease{executor, ran});
   executor.post([owner, &ran] { ++ran; });
   owner.reset();
   executor.post([&ran] { ++ran; });
@@ -101,7 +102,8 @@ TEST(SimDevice, WorkStillQueuedAtShutdownReleasesItsBannersWhileTheScreenExists)
     banner.id = device.newId();
     device.putBanner(banner, nullptr);
     const SimDevice::TimerId timer = device.schedule(5, [] {});
-    auto owner = std::make_shared<BannerOwner>(device, banner.id, timer, sawOwnBanner);
+    auto owner =
+        std::shared_ptr<BannerOwner>(new BannerOwner{device, banner.id, timer, sawOwnBanner});
     // A callback raised on a worker, as an ad event is: it reaches the queue and stays
     // there, since no pump follows.
     device.deliver(true, [owner = std::move(owner), &ran] { ran = true; });

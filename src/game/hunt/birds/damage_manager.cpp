@@ -14,6 +14,9 @@ namespace {
 constexpr float kDeadMass = 500;
 constexpr float kBurstUpwardModifier = 3;
 constexpr float kCorpseLifetime = 5;  // seconds; the corpse still counts as a target meanwhile
+// A shot bird falls head over heels, rolling a little: radians per second about its own
+// side and forward axes.
+constexpr engine::Vec3 kTumble{7.0f, 0.0f, 3.0f};
 
 }  // namespace
 
@@ -83,7 +86,10 @@ void DamageManager::runDeath() {
       if (!death.empty()) anim->play(death);
     }
   }
-  if (body) body->addExplosionForce(power, transform().position(), radius, kBurstUpwardModifier);
+  if (body) {
+    body->addExplosionForce(power, transform().position(), radius, kBurstUpwardModifier);
+    body->setAngularVelocity(transform().rotation() * kTumble);
+  }
   if (auto* audio = getComponent<engine::AudioSource>(); audio && !deathsound.empty())
     audio->playOneShot(deathsound);
   DataCentre::BirdHunted += 1;

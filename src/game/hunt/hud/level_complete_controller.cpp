@@ -11,6 +11,7 @@
 #include "game/hunt/common/screen_awake.h"
 #include "game/hunt/hud/review.h"
 #include "game/state/data_centre.h"
+#include "game/state/unlock_flags.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,9 @@ void LevelCompleteController::describe(engine::Describe<LevelCompleteController>
 void LevelCompleteController::onEnable() {
   applyTierTable();
   payReward();
+  // The level won opens the bird's next one (the last opens the next environment), so
+  // the menus have something new to offer; this happens before the level index moves on.
+  if (DataCentre::ModeID == 1) openAfterWinning(DataCentre::CurrentLevel);
   if (DataCentre::ModeID == 1 || DataCentre::ModeID == 2) {
     DataCentre::CurrentLevel += 1;
     DataCentre::CurrentLevelAnimal += 1;

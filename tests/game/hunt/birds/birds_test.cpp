@@ -118,6 +118,16 @@ TEST_F(BirdTest, TheCorpseFallsAndStaysATargetForFiveSeconds) {
   EXPECT_EQ(rt.countWithTag("Animal"), 0u);
 }
 
+TEST_F(BirdTest, TheCorpseTumblesAsItFalls) {
+  engine::Entity& bird = spawnBird();
+  frames(1);
+  const engine::Quat flying = bird.transform().rotation();
+  bullet(bird.transform());
+  ray(bird, 100);
+  run(0.5);
+  EXPECT_GT(engine::angle(flying, bird.transform().rotation()), 60.0f);
+}
+
 TEST_F(BirdTest, OnlyTheLastTargetCarriesAnActiveBulletTimeMarker) {
   engine::Entity& first = spawnBird({0, 10, 0});
   engine::Entity& second = spawnBird({20, 10, 0});
