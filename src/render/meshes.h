@@ -35,6 +35,10 @@ MeshData terrain(const TerrainDesc& desc);
 // of tiles may be narrower), each its own mesh in the same coordinates, so that a view
 // draws only the tiles it sees. Shared edges repeat their vertices exactly: no cracks.
 std::vector<MeshData> terrainTiles(const TerrainDesc& desc, int tileCells);
+// A coarser copy of a tile of terrainTiles() (rows along +z) for viewing from afar: the same
+// vertices, joined every `step` cells inside, while its border keeps every vertex, so it
+// meets a fine or coarse neighbour without cracks. Empty when the cells do not divide.
+MeshData coarseTerrainTile(const MeshData& tile, int step);
 // Rolling hills from layered value noise: heights in metres, 0 .. `amplitude`.
 std::vector<float> generateHeights(int resolution, float size, std::uint32_t seed, float amplitude);
 // Height of a height field at (x, z) metres from its corner, bilinear.

@@ -13,6 +13,7 @@ ModelData single(const char* name) {
 }
 
 constexpr int kTerrainTileCells = 16;
+constexpr float kTerrainFarMetres = 80.0f;
 
 enum class Palette { Grass, Desert, Snow };
 
@@ -159,8 +160,14 @@ bool build(const MeshSpec& meshSpec, ModelData& out) {
     out.name = "terrain";
     out.castsShadow = false;  // filling the whole shadow map with ground costs more than hills gain
     // In tiles of 16 cells, so a view draws the third of the ground in front of it, not all.
-    for (MeshData& tile : terrainTiles(desc, kTerrainTileCells))
-      out.addPart("tile").mesh = std::move(tile);
+    // Tiles whose centre lies beyond kTerrainFarMetres are drawn with cells twice as wide:
+    // there a cell is a few pixels across and the fog has begun to flatten it.
+    for (MeshData& tile : terrainTiles(desc, kTerrainTileCells)) {
+      ModelPartData& part = out.addPart("tile");
+      part.far = coarseTerrainTile(tile, 2);
+      if (!part.far.indices.empty()) part.farDistance = kTerrainFarMetres;
+      part.mesh = std::move(tile);
+    }
   } else {
     return false;
   }

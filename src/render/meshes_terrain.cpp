@@ -156,4 +156,47 @@ std::vector<MeshData> terrainTiles(const TerrainDesc& d, int tileCells) {
   return tiles;
 }
 
+MeshData coarseTerrainTile(const MeshData& tile, int step) {
+  MeshData out;
+  int rowVertices = 0;
+  while (rowVertices < static_cast<int>(tile.vertices.size()) &&
+         tile.vertices[static_cast<std::size_t>(rowVertices)].position.z == tile.vertices[0].position.z)
+    ++rowVertices;
+  if (rowVertices < 2 || step < 2 || tile.vertices.size() % static_cast<std::size_t>(rowVertices))
+    return out;
+  const int cellsX = rowVertices - 1;
+  const int cellsZ = static_cast<int>(tile.vertices.size()) / rowVertices - 1;
+  if (cellsZ < 1 || cellsX % step || cellsZ % step) return out;
+  out.vertices = tile.vertices;
+  auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * rowVertices + x); };
+  std::vector<std::uint32_t> ring;
+  for (int z = 0; z < cellsZ; z += step) {
+    for (int x = 0; x < cellsX; x += step) {
+      const bool left = x == 0, right = x + step == cellsX, near = z == 0, far = z + step == cellsZ;
+      if (!left && !right && !near && !far) {
+        // The fine grid's diagonal, so the coarse surface leans the same way.
+        const std::uint32_t a = at(x, z), b = at(x + step, z), c = at(x, z + step),
+                            d = at(x + step, z + step);
+        out.indices.insert(out.indices.end(), {a, c, b, b, c, d});
+        continue;
+      }
+      // A border cell: a fan from its centre round its outline, which walks every vertex of
+      // the sides on the tile's border (clockwise seen from above: up the -x side first).
+      ring.clear();
+      for (int i = 0; i < step; ++i)
+        if (left || i == 0) ring.push_back(at(x, z + i));
+      for (int i = 0; i < step; ++i)
+        if (far || i == 0) ring.push_back(at(x + i, z + step));
+      for (int i = 0; i < step; ++i)
+        if (right || i == 0) ring.push_back(at(x + step, z + step - i));
+      for (int i = 0; i < step; ++i)
+        if (near || i == 0) ring.push_back(at(x + step - i, z));
+      const std::uint32_t centre = at(x + step / 2, z + step / 2);
+      for (std::size_t i = 0; i < ring.size(); ++i)
+        out.indices.insert(out.indices.end(), {centre, ring[i], ring[(i + 1) % ring.size()]});
+    }
+  }
+  return out;
+}
+
 }  // namespace render::meshes

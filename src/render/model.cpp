@@ -99,6 +99,10 @@ Model::Model(const ModelData& data)
     part.pivot = p.pivot;
     part.travel = p.travel;
     part.mesh.upload(p.mesh);
+    if (p.farDistance > 0.0f && !p.far.indices.empty()) {
+      part.far.upload(p.far);
+      part.farDistance = p.farDistance;
+    }
     const Bounds& b = part.mesh.bounds();
     if (first) {
       bounds_ = b;

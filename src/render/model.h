@@ -37,6 +37,10 @@ struct ModelPartData {
   engine::Vec3 pivot{0.0f};  // model space
   float travel = 0.0f;       // metres, for sliding joints
   MeshData mesh;
+  // A cheaper mesh of this part alone drawn beyond `farDistance` metres from its centre
+  // (0: none), for large models seen partly near and partly far (the terrain's tiles).
+  MeshData far;
+  float farDistance = 0.0f;
 };
 
 // A named point in model space (muzzle, shell ejection port, eye line).
@@ -84,6 +88,8 @@ class Model {
     engine::Vec3 pivot{0.0f};
     float travel = 0.0f;
     Mesh mesh;
+    Mesh far;  // invalid when the part has no far mesh
+    float farDistance = 0.0f;
   };
 
   Model() = default;

@@ -216,7 +216,12 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
     }
   }
   for (const Model::Part& part : model.parts()) {
-    if (part.joint == Joint::Fixed) {
+    if (part.farDistance > 0.0f) {
+      const engine::Vec3 centre = engine::Vec3(transform * engine::Vec4(part.mesh.bounds().center(), 1.0f));
+      const engine::Vec3 offset = centre - camera_.position;
+      const bool far = glm::dot(offset, offset) > part.farDistance * part.farDistance;
+      draw(far ? part.far : part.mesh, m, transform);
+    } else if (part.joint == Joint::Fixed) {
       draw(part.mesh, m, transform);
     } else {
       draw(part.mesh, m, transform * partTransform(part.joint, part.pivot, part.travel, pose));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "render/meshes.h"
@@ -219,6 +221,63 @@ TEST(TerrainTest, TilesHoldExactlyTheWholeGridsTriangles) {
     EXPECT_EQ(got, expected) << c.resolution << "/" << c.tileCells;
   }
   EXPECT_TRUE(meshes::terrainTiles({{}, 3, 10.0f, meshes::grassPalette()}, 16).empty());
+}
+
+TEST(TerrainTest, CoarseTilesCoverTheirTileAndKeepEveryBorderVertex) {
+  struct Case {
+    int resolution;
+    int tileCells;
+    int step;
+    bool made;
+  };
+  // Square and narrow tiles, two steps, and cells that a step does not divide.
+  const Case cases[] = {{33, 16, 2, true}, {33, 16, 4, true}, {25, 16, 2, true},
+                        {33, 8, 8, true},  {34, 16, 3, false}};
+  for (const Case& c : cases) {
+    const std::vector<float> heights = meshes::generateHeights(c.resolution, 40.0f, 5, 6.0f);
+    const meshes::TerrainDesc desc{heights, c.resolution, 40.0f, meshes::grassPalette()};
+    bool anyMade = false;
+    for (const MeshData& tile : meshes::terrainTiles(desc, c.tileCells)) {
+      const MeshData coarse = meshes::coarseTerrainTile(tile, c.step);
+      if (coarse.indices.empty()) continue;
+      anyMade = true;
+      ASSERT_LT(coarse.triangleCount(), tile.triangleCount());
+      const Bounds b = tile.bounds();
+      // Upward, and together exactly the tile's ground plan: no hole, no overlap.
+      double area = 0;
+      for (std::size_t i = 0; i < coarse.indices.size(); i += 3) {
+        const engine::Vec3 p0 = coarse.vertices[coarse.indices[i]].position;
+        const engine::Vec3 e1 = coarse.vertices[coarse.indices[i + 1]].position - p0;
+        const engine::Vec3 e2 = coarse.vertices[coarse.indices[i + 2]].position - p0;
+        const float up = glm::cross(e1, e2).y;
+        ASSERT_GT(up, 0.0f) << c.resolution << "/" << c.tileCells << "/" << c.step;
+        area += 0.5 * up;
+      }
+      EXPECT_NEAR(area, (b.max.x - b.min.x) * (b.max.z - b.min.z), 1e-2);
+      // Every edge on the tile's border is one of the fine tile's, so a neighbour drawn at
+      // either detail meets it without a crack.
+      auto borderEdges = [&](const MeshData& m) {
+        std::vector<std::array<float, 4>> edges;
+        auto onBorder = [&](const engine::Vec3& p, const engine::Vec3& q) {
+          return (p.x == q.x && (p.x == b.min.x || p.x == b.max.x)) ||
+                 (p.z == q.z && (p.z == b.min.z || p.z == b.max.z));
+        };
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+          for (std::size_t k = 0; k < 3; ++k) {
+            engine::Vec3 p = m.vertices[m.indices[i + k]].position;
+            engine::Vec3 q = m.vertices[m.indices[i + (k + 1) % 3]].position;
+            if (!onBorder(p, q)) continue;
+            if (std::tie(q.x, q.z) < std::tie(p.x, p.z)) std::swap(p, q);
+            edges.push_back({p.x, p.z, q.x, q.z});
+          }
+        }
+        std::sort(edges.begin(), edges.end());
+        return edges;
+      };
+      EXPECT_EQ(borderEdges(coarse), borderEdges(tile)) << c.resolution << "/" << c.step;
+    }
+    EXPECT_EQ(anyMade, c.made) << c.resolution << "/" << c.tileCells << "/" << c.step;
+  }
 }
 
 TEST(TerrainTest, HeightsThatDoNotFillTheGridGiveNothing) {
