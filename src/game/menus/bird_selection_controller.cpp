@@ -1,6 +1,6 @@
 #include "game/menus/bird_selection_controller.h"
 
-#include "game/menus/menu_ads.h"
+#include "game/framework/ad_placements.h"
 #include "game/menus/level_selection_controller.h"
 #include "game/menus/menu_helpers.h"
 #include "game/state/data_centre.h"
@@ -49,7 +49,7 @@ void BirdSelectionController::choose(int env, int bird) {
 }
 
 void BirdSelectionController::BackFromBirdSelection() {
-  if (menu_ads::ShowAdsForTimeCheck()) menu_ads::RequestInterstitial();
+  if (ads::ShowAdsForTimeCheck()) ads::RequestInterstitial();
 }
 
 void BirdSelectionController::onEnable() {
@@ -58,8 +58,8 @@ void BirdSelectionController::onEnable() {
   if (env == 2) setShown(AllBirdsEnv02, true);
   if (env == 3) setShown(AllBirdsEnv03, true);
   showBackButton(backButtonEnabled, backButtonDisbaled);
-  menu_ads::HideBanner();
-  if (menu_ads::ShowAdsForTimeCheck()) menu_ads::ShowBanner02();
+  ads::HideBanner();
+  if (ads::ShowAdsForTimeCheck()) ads::ShowBanner02();
   showNumber(TotalCoinsText, DataCentre::Coins);
   showNumber(TotalScoreText, DataCentre::BirdHunted);
   keepScreenAwake(runtime());

@@ -1,7 +1,7 @@
 #include "game/menus/level_selection_controller.h"
 
 #include "engine/core/transform.h"
-#include "game/menus/menu_ads.h"
+#include "game/framework/ad_placements.h"
 #include "game/menus/menu_helpers.h"
 #include "game/menus/mode_panels.h"
 #include "game/state/data_centre.h"
@@ -48,7 +48,7 @@ void LevelSelectionController::onEnable() {
   if (env == 2) setShown(Levels02, true);
   if (env == 3) setShown(Levels03, true);
   showBackButton(backButtonEnabled, backButtonDisbaled);
-  if (menu_ads::ShowAdsForTimeCheck()) menu_ads::ShowBanner02();
+  if (ads::ShowAdsForTimeCheck()) ads::ShowBanner02();
   keepScreenAwake(runtime());
 }
 

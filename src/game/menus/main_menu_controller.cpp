@@ -3,7 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 #include "game/framework/menu_manager.h"
-#include "game/menus/menu_ads.h"
+#include "game/framework/ad_placements.h"
 #include "game/menus/menu_helpers.h"
 #include "game/framework/store_links.h"
 #include "game/state/data_centre.h"
@@ -67,9 +67,9 @@ void MainMenuController::onEnable() {
   showNumber(TotalScoreText, DataCentre::BirdHunted);
   showNumber(playerlvll, DataCentre::PlayerLvl);
   setPreviousMenu(nullptr);
-  menu_ads::ShowBanner();
-  menu_ads::HideBanner02();
-  menu_ads::HideAdmobBannerRectangle();
+  ads::ShowBanner();
+  ads::HideBanner02();
+  ads::HideAdmobBannerRectangle();
   keepScreenAwake(runtime());
 }
 
@@ -80,9 +80,9 @@ void MainMenuController::onUpdate() {
 void MainMenuController::chooseEnvironment(int env) {
   DataCentre::EnvID = env;
   DataCentre::backButtonDisable = false;
-  if (menu_ads::ShowAdsForTimeCheck()) {
-    menu_ads::ExecuteSequence_Interstitial(0);
-    menu_ads::RequestInterstitial();
+  if (ads::ShowAdsForTimeCheck()) {
+    ads::ExecuteSequence_Interstitial(0);
+    ads::RequestInterstitial();
   }
 }
 
@@ -94,8 +94,8 @@ void MainMenuController::showcase(const char* move) {
   // The showcase buttons need the camera; without it the press reaches it as an empty
   // reference, which the hook guard reports.
   runtime().callMethod(*cl, move);
-  menu_ads::ExecuteSequence_Interstitial(0);
-  menu_ads::RequestInterstitial();
+  ads::ExecuteSequence_Interstitial(0);
+  ads::RequestInterstitial();
 }
 
 void MainMenuController::target1() { showcase("MoveCameraToTargettobird"); }

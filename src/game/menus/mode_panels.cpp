@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/framework/menu_manager.h"
-#include "game/menus/menu_ads.h"
+#include "game/framework/ad_placements.h"
 #include "game/state/data_centre.h"
 
 namespace game {
@@ -39,9 +39,9 @@ void ModeDetails::LoadLevelAnimals(int levelNumber) {
 }
 
 void ModeDetails::onEnable() {
-  menu_ads::ShowBanner();
-  menu_ads::HideBanner02();
-  menu_ads::HideAdmobBannerRectangle();
+  ads::ShowBanner();
+  ads::HideBanner02();
+  ads::HideAdmobBannerRectangle();
 }
 
 void ModeDetails::describe(engine::Describe<ModeDetails>& d) {

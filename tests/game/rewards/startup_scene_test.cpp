@@ -9,7 +9,7 @@
 #include "game/ads/admob_interstitial.h"
 #include "game/ads/vidora_ads_handler.h"
 #include "game/framework/ad_facade_call.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/rewards/reward_manager.h"
 #include "rewards_fixture.h"
 #include "sdk/mobileads/test_ad_units.h"

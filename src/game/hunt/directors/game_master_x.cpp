@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/common/hunt_hud.h"
 #include "game/state/data_centre.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/directors/game_master.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/framework/loading_script.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/common/screen_awake.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/player/camera_rotate.h"

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/framework/loading_script.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/common/screen_awake.h"
 #include "game/hunt/hud/review.h"
 #include "game/state/data_centre.h"

@@ -1,7 +1,7 @@
 #include "game/hunt/hud/level_fail_controller.h"
 
 #include "game/framework/loading_script.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/common/screen_awake.h"
 #include "game/state/data_centre.h"
 

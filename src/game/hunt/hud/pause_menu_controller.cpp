@@ -2,7 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/framework/loading_script.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/hunt/common/screen_awake.h"
 #include "game/state/data_centre.h"
 

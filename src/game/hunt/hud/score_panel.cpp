@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/framework/menu_manager.h"
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 #include "game/state/data_centre.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-// The ad placements the hunting panels ask for. Each call goes to the facade that an
+// The ad placements the hunting and menu panels ask for. Each call goes to the facade that an
 // installed lookup returns (tests install their own); without a lookup it goes to the
 // running game's ad facade (framework/ad_facade_call.h). With no facade either way the
 // call is logged as "AdManager missing: <call>" and skipped, and the release-date check
@@ -8,7 +8,7 @@
 
 namespace game::ads {
 
-// The facade operations the hunting panels use (sequence numbers are always 0 here).
+// The facade operations the panels use.
 class Facade {
  public:
   virtual ~Facade() = default;

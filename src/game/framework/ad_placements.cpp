@@ -1,4 +1,4 @@
-#include "game/hunt/common/ad_placements.h"
+#include "game/framework/ad_placements.h"
 
 #include "engine/core/log.h"
 #include "game/framework/ad_facade_call.h"
