@@ -1,13 +1,17 @@
 // Frame rate of each hunting environment at 1280x720, drawn offscreen from the player's
 // start the way the game's window draws the world (scene renderer, shadows, fog, sky), with
 // a bird level running. One benchmark per environment, and one with bullet time playing.
-// Counters: draw calls, instances and triangles of the last frame (both passes), shadow
-// maps rendered per frame, and fragments that passed the depth test per screen pixel.
+// Counters: draw calls, instances and triangles per frame (both passes, averaged over the
+// measured frames: the shadow pass runs every other frame), shadow maps rendered per
+// frame, fragments that passed the depth test per screen pixel, and the props drawn by
+// tile batches (WS_PROP_BATCHES=0 turns the batches off).
 // Run: SDL_VIDEODRIVER=offscreen build/bench/environments_bench
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 
@@ -81,6 +85,9 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   render::MeshLibrary library;
   render::SceneRenderer scene(s.renderer, library, rt.options().assetDir / "textures");
   scene.setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
+  // WS_PROP_BATCHES=0 draws every prop on its own, to weigh what the tile batches save.
+  const char* batching = std::getenv("WS_PROP_BATCHES");
+  scene.setPropBatching(!batching || std::string_view(batching) != "0");
   if (bulletTime) scene.setBulletTimeSource(endlessShot);
   for (int i = 0; i < 30; ++i) {  // the level starts, birds take off, models are built
     rt.step(1.0 / 60);
@@ -105,11 +112,16 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   glDeleteQueries(1, &query);
   s.context->finish();
   int shadowRenders = 0;
+  double triangles = 0, drawCalls = 0, instances = 0;
   for (auto _ : state) {
     rt.step(1.0 / 60);
     scene.render(rt, kWidth, kHeight);
     s.context->finish();
-    shadowRenders += s.renderer.stats().shadowRenders;
+    const render::RenderStats& drawn = s.renderer.stats();
+    shadowRenders += drawn.shadowRenders;
+    triangles += static_cast<double>(drawn.triangles);
+    drawCalls += drawn.drawCalls;
+    instances += drawn.instances;
   }
   const auto frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["shadedPerPixel"] = samples / kCountedFrames / (kWidth * kHeight);
@@ -117,9 +129,10 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
-  state.counters["triangles"] = static_cast<double>(s.renderer.stats().triangles);
-  state.counters["drawCalls"] = s.renderer.stats().drawCalls;
-  state.counters["instances"] = s.renderer.stats().instances;
+  state.counters["mergedProps"] = scene.stats().mergedProps;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["drawCalls"] = drawCalls / frames;
+  state.counters["instances"] = instances / frames;
   scene.clear();
   library.clear();
 }
