@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/state/data_centre.h"
 #include "render/gl_context.h"
+#include "render/image.h"
 #include "render/mesh_library.h"
 #include "render/renderer.h"
 #include "render/scene_renderer.h"
@@ -111,6 +112,12 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   }
   glDeleteQueries(1, &query);
   s.context->finish();
+  // WS_BENCH_SHOTS=<folder> keeps the frame as <folder>/<scene>.png, to compare looks.
+  if (const char* shots = std::getenv("WS_BENCH_SHOTS"); shots && !bulletTime) {
+    render::Image frame;
+    s.context->readPixels(frame);
+    render::writePng((std::filesystem::path(shots) / (std::string(sceneName) + ".png")).string(), frame);
+  }
   int shadowRenders = 0;
   double triangles = 0, drawCalls = 0, instances = 0;
   for (auto _ : state) {

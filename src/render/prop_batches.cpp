@@ -181,13 +181,12 @@ void PropBatches::rebuild(Batch& b) {
     freeBatches_.push_back(index);
     return;
   }
-  MeshData near, far;
+  MeshData far;
   engine::Vec3 lo(1e30f), hi(-1e30f);
   b.minCull = 1e30f;
   b.maxCull = 0.0f;
   for (std::uint32_t slot : b.members) {
     const Member& m = members_[slot];
-    appendPlaced(near, *m.model->nearData(), m.world);
     if (b.key.farDistance > 0.0f) appendPlaced(far, *m.model->farData(), m.world);
     const engine::Vec3 at(m.world[3]);
     lo = glm::min(lo, at);
@@ -198,12 +197,26 @@ void PropBatches::rebuild(Batch& b) {
   }
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
-  b.near.upload(near);
   if (b.key.farDistance > 0.0f) b.far.upload(far);
-  if (keepMergedData_) {
-    b.nearData = std::move(near);
-    b.farData = std::move(far);
+  if (keepMergedData_) b.farData = std::move(far);
+  // The full-detail mesh is built when the tile first comes near (see nearMesh).
+  b.near = Mesh{};
+  b.nearData = MeshData{};
+  b.nearBuilt = false;
+}
+
+const Mesh& PropBatches::nearMesh(Batch& b) {
+  b.nearUsed = frame_;
+  if (b.nearBuilt) return b.near;
+  MeshData near;
+  for (std::uint32_t slot : b.members) {
+    const Member& m = members_[slot];
+    appendPlaced(near, *m.model->nearData(), m.world);
   }
+  b.near.upload(near);
+  if (keepMergedData_) b.nearData = std::move(near);
+  b.nearBuilt = true;
+  return b.near;
 }
 
 PropBatches::Reach PropBatches::reachOf(const Batch& b) const {
@@ -244,6 +257,11 @@ void PropBatches::draw(Renderer& renderer) {
   for (Batch& b : batches_) {
     if (b.dirty) rebuild(b);
     if (!b.used) continue;
+    if (b.nearBuilt && frame_ - b.nearUsed > kKeepNearFrames) {
+      b.near = Mesh{};  // a tile left far behind gives its full-detail mesh back
+      b.nearData = MeshData{};
+      b.nearBuilt = false;
+    }
     ++stats_.batches;
     stats_.merged += static_cast<int>(b.members.size());
     const Material material = b.key.material();
@@ -251,7 +269,7 @@ void PropBatches::draw(Renderer& renderer) {
       case Reach::Culled:
         break;
       case Reach::Near:
-        renderer.draw(b.near, material, unplaced);
+        renderer.draw(nearMesh(b), material, unplaced);
         break;
       case Reach::Far:
         renderer.draw(b.far, material, unplaced);
@@ -270,7 +288,8 @@ void PropBatches::draw(Renderer& renderer) {
 const MeshData* PropBatches::mergedNear(engine::ObjectId id) const {
   auto it = slotOf_.find(id);
   if (it == slotOf_.end() || members_[it->second].batch < 0) return nullptr;
-  return &batches_[static_cast<std::size_t>(members_[it->second].batch)].nearData;
+  const Batch& b = batches_[static_cast<std::size_t>(members_[it->second].batch)];
+  return b.nearBuilt ? &b.nearData : nullptr;
 }
 
 const MeshData* PropBatches::mergedFar(engine::ObjectId id) const {

@@ -7,6 +7,7 @@
 // one instead, each choosing its own mesh as before, so nothing pops at a tile's edge.
 // A prop that moves, changes its look, hides, is disabled or destroyed leaves its batch at
 // once (the batch is rebuilt without it); a prop that moved is drawn alone from then on.
+// Far meshes are merged for every tile, full-detail ones only for the tiles near the eye.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -46,6 +47,9 @@ class PropBatches {
   static constexpr float kTileMetres = 16.0f;
   // Frames a prop must stand still before it is merged.
   static constexpr std::int64_t kSettleFrames = 3;
+  // Frames a tile's full-detail mesh is kept once the tile is no longer near (about ten
+  // seconds): only the tiles round the player hold one, which bounds the memory.
+  static constexpr std::int64_t kKeepNearFrames = 600;
 
   PropBatches();
   ~PropBatches();
@@ -107,6 +111,8 @@ class PropBatches {
     std::vector<std::uint32_t> members;
     Mesh near, far;
     MeshData nearData, farData;  // kept only when keepMergedData()
+    bool nearBuilt = false;
+    std::int64_t nearUsed = 0;  // the last frame the full-detail mesh was drawn
     // The sphere round the props' origins, which their switch distances are measured
     // from, and the nearest and farthest any of them is culled at.
     engine::Vec3 centre{0.0f};
@@ -120,6 +126,7 @@ class PropBatches {
   void leave(std::uint32_t slot);
   void releaseSlot(std::uint32_t slot);
   void rebuild(Batch& batch);
+  const Mesh& nearMesh(Batch& batch);
   Reach reachOf(const Batch& batch) const;
 
   std::vector<Member> members_;

@@ -37,9 +37,10 @@ struct Stage {
     engine::Entity& eye = rt.createEntity("Eye");
     eye.addComponent<engine::Camera>();
     eye.setTag("MainCamera");
+    eye.transform().setLocalPosition({4, 0, 0});
     for (int i = 0; i < 3; ++i) {
       engine::Entity& e = rt.createEntity("Prop");
-      e.transform().setLocalPosition({-3.0f + 3.0f * static_cast<float>(i), 0.0f, 6.0f});
+      e.transform().setLocalPosition({1.0f + 3.0f * static_cast<float>(i), 0.0f, 6.0f});
       e.transform().setLocalRotation(engine::euler(0, 20.0f * static_cast<float>(i), 0));
       auto& r = e.addComponent<engine::MeshRenderer>();
       r.mesh = "cube";
@@ -116,7 +117,7 @@ TEST_F(PropBatchesTest, APropTheGameChangesLeavesItsBatch) {
     bool drawnAtCentre;  // the middle cube still shows where it stood
   };
   const Case cases[] = {
-      {"moved", [](engine::MeshRenderer& r) { r.transform().setLocalPosition({1.5f, 0, 6}); },
+      {"moved", [](engine::MeshRenderer& r) { r.transform().setLocalPosition({5.5f, 0, 6}); },
        false},
       {"moved by its parent",
        [](engine::MeshRenderer& r) {
