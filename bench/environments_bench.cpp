@@ -4,7 +4,8 @@
 // Counters: draw calls, instances and triangles per frame (both passes, averaged over the
 // measured frames: the shadow pass runs every other frame), shadow maps rendered per
 // frame, fragments that passed the depth test per screen pixel, and the props drawn by
-// tile batches (WS_PROP_BATCHES=0 turns the batches off).
+// tile batches, drawn one by one (tiles across a switch distance) and rebuilt this frame
+// (WS_PROP_BATCHES=1 turns the batches on).
 // Run: SDL_VIDEODRIVER=offscreen build/bench/environments_bench
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -86,9 +87,9 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   render::MeshLibrary library;
   render::SceneRenderer scene(s.renderer, library, rt.options().assetDir / "textures");
   scene.setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
-  // WS_PROP_BATCHES=0 draws every prop on its own, to weigh what the tile batches save.
+  // WS_PROP_BATCHES=1 merges still props into tile batches, to weigh what they save.
   const char* batching = std::getenv("WS_PROP_BATCHES");
-  scene.setPropBatching(!batching || std::string_view(batching) != "0");
+  scene.setPropBatching(batching && std::string_view(batching) == "1");
   if (bulletTime) scene.setBulletTimeSource(endlessShot);
   for (int i = 0; i < 30; ++i) {  // the level starts, birds take off, models are built
     rt.step(1.0 / 60);
@@ -137,6 +138,8 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
   state.counters["mergedProps"] = scene.stats().mergedProps;
+  state.counters["rebuilt"] = scene.propBatches().stats().rebuilt;
+  state.counters["alone"] = scene.propBatches().stats().drawnAlone;
   state.counters["triangles"] = triangles / frames;
   state.counters["drawCalls"] = drawCalls / frames;
   state.counters["instances"] = instances / frames;

@@ -62,8 +62,9 @@ class SceneRenderer {
   // Whether the cameras under the main one (the weapon) are drawn; off while the player
   // looks through the scope.
   void setWeaponPasses(bool on) { weaponPasses_ = on; }
-  // Whether still props are merged into tile batches (on by default); off draws each
-  // one by one, as a reference.
+  // Whether still props are merged into tile batches (PropBatches). Off by default: with
+  // every copy of a mesh already one instanced draw, the software rasteriser measured the
+  // tiles' extra draws and coarser culling dearer than what merging saves.
   void setPropBatching(bool on);
   PropBatches& propBatches() { return props_; }
 
@@ -121,7 +122,7 @@ class SceneRenderer {
   const Model* bulletModel_ = nullptr;
   bool weaponPasses_ = true;
   PropBatches props_;
-  bool propBatching_ = true;
+  bool propBatching_ = false;
 };
 
 }  // namespace render

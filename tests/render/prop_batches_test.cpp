@@ -33,6 +33,7 @@ struct Stage {
     env.shadows = false;
     env.fogDensity = 0;
     scene->setEnvironment(env);
+    scene->setPropBatching(true);
     scene->propBatches().keepMergedData(true);
     engine::Entity& eye = rt.createEntity("Eye");
     eye.addComponent<engine::Camera>();
