@@ -66,7 +66,8 @@ void PropBatches::beginFrame(const engine::Vec3& eye) {
 }
 
 bool PropBatches::absorb(const engine::MeshRenderer& r, const Model& model, const Texture* texture) {
-  if (!model.nearData() || r.poseCycle != 0.0f || !r.tumbleClip.empty()) return false;
+  if (!model.nearData() || r.poseCycle != 0.0f || !r.tumbleClip.empty() || !r.fallClip.empty())
+    return false;
   const std::uint64_t stamp = r.transform().poseStamp();
   const engine::Vec4 colour(r.colour.r, r.colour.g, r.colour.b, r.colour.a);
   auto [it, added] = slotOf_.try_emplace(r.id(), 0u);

@@ -12,6 +12,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/particle_emitter.h"
+#include "render/gait.h"
 #include "render/wing_beat.h"
 
 namespace render {
@@ -44,6 +45,7 @@ struct SceneRenderer::Cached {
   std::string textureName;
   const Model* model = nullptr;
   const Texture* texture = nullptr;
+  Gait gait;  // legged models: how they walk, lean and fall
   bool resolved = false;
   bool seen = false;
 };
@@ -68,7 +70,7 @@ Environment SceneRenderer::environmentForScene(std::string_view sceneName) {
   return environmentPreset(EnvironmentPreset::GrassForest);
 }
 
-const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
+SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
   Cached& c = cache_[r.id()];
   c.seen = true;
   const meshes::MeshSpec& s = c.meshSpec;
@@ -82,6 +84,7 @@ const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& 
     c.meshSpec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
               r.terrainSize, r.terrainHeight, r.terrainResolution};
     c.model = library_.get(c.meshSpec);
+    c.gait = c.model ? Gait(gaitBodyOf(*c.model)) : Gait();
     c.resolved = true;
   }
   if (c.textureName != r.texture) {
@@ -110,7 +113,7 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
   drawRenderer(r, resolve(r), time);
 }
 
-void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, const Cached& c, double time) {
+void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, Cached& c, double time) {
   if (!c.model) return;
   Material m;
   m.color = toVec4(r.colour);
@@ -137,6 +140,12 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, const Cached& c,
       pose.strideDegrees = r.poseAmplitude * wave;
       pose.flapDegrees = wingBeatDegrees(time, r.poseCycle, r.poseAmplitude, phase);
     }
+  }
+  if (c.gait.legged()) {
+    const bool falling = !r.fallClip.empty() && animation && animation->isPlaying(r.fallClip);
+    c.gait.step(world, time, r.poseAmplitude, falling ? animation->time(r.fallClip) : -1.0f);
+    pose.strideDegrees = c.gait.strideDegrees();
+    world = c.gait.posed(world);
   }
   renderer_.draw(*c.model, m, world, pose);
   ++stats_.meshRenderers;
@@ -308,7 +317,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
         batches_[b].renderers.push_back(r);
         continue;
       }
-      const Cached& c = resolve(*r);
+      Cached& c = resolve(*r);
       if (propBatching_ && c.model && props_.absorb(*r, *c.model, c.texture)) {
         ++stats_.meshRenderers;
         continue;

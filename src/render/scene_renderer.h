@@ -85,13 +85,13 @@ class SceneRenderer {
     std::vector<const engine::MeshRenderer*> renderers;
   };
 
-  const Cached& resolve(const engine::MeshRenderer& renderer);
+  Cached& resolve(const engine::MeshRenderer& renderer);
   // The camera `renderer` sits under (the main one for what the player carries), or
   // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
-  void drawRenderer(const engine::MeshRenderer& renderer, const Cached& cached, double time);
+  void drawRenderer(const engine::MeshRenderer& renderer, Cached& cached, double time);
   void refreshSceneLists(engine::Runtime& runtime);
   // The scene's own atmosphere (when it has one) and its nearest lamps.
   void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
