@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "render/bullet_time.h"
 #include "render/mesh_library.h"
+#include "render/prop_batches.h"
 #include "render/renderer.h"
 #include "render/texture_cache.h"
 
@@ -31,7 +32,8 @@ class ParticleEmitter;
 namespace render {
 
 struct SceneStats {
-  int meshRenderers = 0;    // drawn this frame, all cameras
+  int meshRenderers = 0;    // drawn this frame, all cameras (merged props included)
+  int mergedProps = 0;      // still props drawn by tile batches
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
   bool bulletTime = false;  // drawn from the bullet-time camera
@@ -61,6 +63,11 @@ class SceneRenderer {
   // Whether the cameras under the main one (the weapon) are drawn; off while the player
   // looks through the scope.
   void setWeaponPasses(bool on) { weaponPasses_ = on; }
+  // Whether still props are merged into tile batches (PropBatches). Off by default: with
+  // every copy of a mesh already one instanced draw, the software rasteriser measured the
+  // tiles' extra draws and coarser culling dearer than what merging saves.
+  void setPropBatching(bool on);
+  PropBatches& propBatches() { return props_; }
 
   // Through the scope only the lens shows the world, so the main view is drawn within
   // this box of pixels (x, y from the lower left) and the rest of the frame is only
@@ -95,6 +102,7 @@ class SceneRenderer {
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
+  void drawRenderer(const engine::MeshRenderer& renderer, Cached& cached, double time);
   void refreshSceneLists(engine::Runtime& runtime);
   // The scene's own atmosphere (when it has one) and its nearest lamps.
   void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
@@ -125,6 +133,8 @@ class SceneRenderer {
   const Model* bulletModel_ = nullptr;
   bool weaponPasses_ = true;
   std::optional<PixelBox> lensClip_;
+  PropBatches props_;
+  bool propBatching_ = false;
 };
 
 }  // namespace render
