@@ -9,6 +9,8 @@
 #include "game/hunt/directors/game_master.h"
 #include "game/state/data_centre.h"
 
+#include "callgrind_frames.h"
+
 namespace {
 
 void BM_BirdLevelFrame(benchmark::State& state) {
@@ -23,10 +25,12 @@ void BM_BirdLevelFrame(benchmark::State& state) {
   }
   rt.step(1.0 / 60);
   auto* director = rt.findFirst<game::GameMaster>();
+  bench::CallgrindFrames::begin();
   for (auto _ : state) {
     director->currentGameTime = 100;  // keep the level running
     rt.step(1.0 / 60);
   }
+  bench::CallgrindFrames::end(state.iterations());
   state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
 }
 BENCHMARK(BM_BirdLevelFrame)->Unit(benchmark::kMicrosecond);

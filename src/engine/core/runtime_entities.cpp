@@ -42,7 +42,7 @@ void Runtime::reparent(Transform& child, Transform* parent) {
     if (it != roots_.end()) roots_.erase(it);
   }
   child.parent_ = parent;
-  ++child.version_;
+  child.poseChanged();
   if (parent) {
     parent->children_.push_back(&child);
   } else {
@@ -181,7 +181,7 @@ Entity& Runtime::clone(const Entity& original, const Vec3& position, const Quat&
     dst.transform_->localPosition_ = src.transform_->localPosition_;
     dst.transform_->localRotation_ = src.transform_->localRotation_;
     dst.transform_->localScale_ = src.transform_->localScale_;
-    ++dst.transform_->version_;
+    dst.transform_->poseChanged();
     if (newParent) reparent(dst.transform(), newParent);
     for (auto& c : src.components_) {
       if (c.get() == src.transform_ || c->destroying_ || !c->type_->create) continue;

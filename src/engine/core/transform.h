@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an entity, relative to its parent. World values are
-// derived on demand from the chain of parents.
+// derived from the chain of parents on first read and kept until this transform, a parent
+// or the parenting changes, so repeated world getters cost a flag test.
 #include <cstdint>
 #include <vector>
 
@@ -28,15 +29,15 @@ class Transform final : public Component {
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++version_;
+    poseChanged();
   }
   void setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    poseChanged();
   }
   void setLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++version_;
+    poseChanged();
   }
   Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
@@ -49,9 +50,9 @@ class Transform final : public Component {
     return stamp;
   }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
+  Vec3 lossyScale() const { return world().scale; }
   void setPosition(const Vec3& p);
   void setRotation(const Quat& q);
   Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
@@ -79,6 +80,26 @@ class Transform final : public Component {
  private:
   friend class Runtime;
   friend class Entity;
+  struct WorldPose {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
+
+  // Every change of the local pose or of the parent goes through here.
+  void poseChanged() {
+    ++version_;
+    if (!worldStale_) markWorldStale();
+  }
+  // Marks this transform and its subtree stale. A stale transform's subtree is stale
+  // already (a world pose is only refreshed after its parent's), so the walk stops there.
+  void markWorldStale();
+  const WorldPose& world() const {
+    if (worldStale_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+
   Transform* parent_ = nullptr;
   // Next to parent_: poseStamp() walks both up the chain, one cache line per transform.
   std::uint64_t version_ = 1;
@@ -86,6 +107,8 @@ class Transform final : public Component {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable bool worldStale_ = true;
+  mutable WorldPose world_;
 };
 
 }  // namespace engine
