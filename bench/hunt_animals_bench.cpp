@@ -46,14 +46,14 @@ void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // paths found, containers grown
   const std::uint64_t before = bench::allocations.load();
   std::int64_t frames = 0;
-  bench::CallgrindFrames::begin();
+  bench::CallgrindFrames counted(state.max_iterations);
   for (auto _ : state) {
+    counted.frame();
     screen->totalTime = 100;  // keep the level running
     director->currentGameTime = 100;
     rt.step(1.0 / 60);
     ++frames;
   }
-  bench::CallgrindFrames::end(state.iterations());
   state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
   state.counters["allocs/frame"] =
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames ? frames : 1);

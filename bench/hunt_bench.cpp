@@ -25,12 +25,12 @@ void BM_BirdLevelFrame(benchmark::State& state) {
   }
   rt.step(1.0 / 60);
   auto* director = rt.findFirst<game::GameMaster>();
-  bench::CallgrindFrames::begin();
+  bench::CallgrindFrames counted(state.max_iterations);
   for (auto _ : state) {
+    counted.frame();
     director->currentGameTime = 100;  // keep the level running
     rt.step(1.0 / 60);
   }
-  bench::CallgrindFrames::end(state.iterations());
   state.counters["targets"] = static_cast<double>(rt.countWithTag("Animal"));
 }
 BENCHMARK(BM_BirdLevelFrame)->Unit(benchmark::kMicrosecond);

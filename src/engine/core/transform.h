@@ -50,9 +50,10 @@ class Transform final : public Component {
     return stamp;
   }
 
-  Vec3 position() const { return world().position; }
-  Quat rotation() const { return world().rotation; }
-  Vec3 lossyScale() const { return world().scale; }
+  // A root's world pose is its local one, read without the cache.
+  Vec3 position() const { return parent_ ? world().position : localPosition_; }
+  Quat rotation() const { return parent_ ? world().rotation : localRotation_; }
+  Vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }
   void setPosition(const Vec3& p);
   void setRotation(const Quat& q);
   Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
