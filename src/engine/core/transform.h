@@ -28,15 +28,15 @@ class Transform final : public Component {
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++version_;
+    changed();
   }
   void setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    changed();
   }
   void setLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++version_;
+    changed();
   }
   Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
@@ -48,6 +48,16 @@ class Transform final : public Component {
     for (const Transform* t = this; t; t = t->parent_) stamp += t->version_;
     return stamp;
   }
+
+  // A service that mirrors this transform's world pose (a physics body) watches it: from
+  // then on a change of its pose, of an ancestor's or of its parent puts the changed
+  // transform on the runtime's moved list (Runtime::takeMovedTransforms), so the service
+  // visits what moved instead of checking everything it mirrors. Counted: one unwatch
+  // per watch.
+  void watch();
+  void unwatch();
+  // Whether this transform or one of its descendants is watched.
+  bool watchedBelow() const { return watchers_ > 0; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -79,9 +89,17 @@ class Transform final : public Component {
  private:
   friend class Runtime;
   friend class Entity;
+  void changed() {
+    ++version_;
+    if (watchers_ && !moved_) noteMoved();
+  }
+  void noteMoved();
+  void addWatchers(std::int64_t count);  // to this transform and its ancestors
   Transform* parent_ = nullptr;
   // Next to parent_: poseStamp() walks both up the chain, one cache line per transform.
   std::uint64_t version_ = 1;
+  std::uint32_t watchers_ = 0;  // watches of this transform and of its descendants
+  bool moved_ = false;          // on the runtime's moved list
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
