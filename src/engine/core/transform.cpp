@@ -24,6 +24,23 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
 }
 
+void Transform::watch() { addWatchers(1); }
+
+void Transform::unwatch() {
+  if (watchers_ > 0) addWatchers(-1);
+}
+
+void Transform::addWatchers(std::int64_t count) {
+  for (Transform* t = this; t; t = t->parent_) {
+    t->watchers_ = static_cast<std::uint32_t>(t->watchers_ + count);
+  }
+}
+
+void Transform::noteMoved() {
+  moved_ = true;
+  runtime().noteMovedTransform(*this);
+}
+
 Transform* Transform::find(std::string_view path) const {
   const Transform* t = this;
   while (!path.empty() && t) {

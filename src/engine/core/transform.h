@@ -29,15 +29,15 @@ class Transform final : public Component {
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    poseChanged();
+    changed();
   }
   void setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    poseChanged();
+    changed();
   }
   void setLocalScale(const Vec3& s) {
     localScale_ = s;
-    poseChanged();
+    changed();
   }
   Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
@@ -49,6 +49,16 @@ class Transform final : public Component {
     for (const Transform* t = this; t; t = t->parent_) stamp += t->version_;
     return stamp;
   }
+
+  // A service that mirrors this transform's world pose (a physics body) watches it: from
+  // then on a change of its pose, of an ancestor's or of its parent puts the changed
+  // transform on the runtime's moved list (Runtime::takeMovedTransforms), so the service
+  // visits what moved instead of checking everything it mirrors. Counted: one unwatch
+  // per watch.
+  void watch();
+  void unwatch();
+  // Whether this transform or one of its descendants is watched.
+  bool watchedBelow() const { return watchers_ > 0; }
 
   // A root's world pose is its local one, read without the cache.
   Vec3 position() const { return parent_ ? world().position : localPosition_; }
@@ -88,10 +98,13 @@ class Transform final : public Component {
   };
 
   // Every change of the local pose or of the parent goes through here.
-  void poseChanged() {
+  void changed() {
     ++version_;
     if (!worldStale_) markWorldStale();
+    if (watchers_ && !moved_) noteMoved();
   }
+  void noteMoved();
+  void addWatchers(std::int64_t count);  // to this transform and its ancestors
   // Marks this transform and its subtree stale. A stale transform's subtree is stale
   // already (a world pose is only refreshed after its parent's), so the walk stops there.
   void markWorldStale();
@@ -104,6 +117,8 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   // Next to parent_: poseStamp() walks both up the chain, one cache line per transform.
   std::uint64_t version_ = 1;
+  std::uint32_t watchers_ = 0;  // watches of this transform and of its descendants
+  bool moved_ = false;          // on the runtime's moved list
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
