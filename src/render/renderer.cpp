@@ -205,9 +205,10 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
   // Props with a cull distance and models with a far mesh choose by distance from the
   // camera (squared, to skip the root for the thousands of props in a forest).
   if (model.cullDistance() > 0.0f || model.farDistance() > 0.0f) {
-    engine::Vec3 offset = engine::Vec3(transform[3]) - camera_.position;
+    const engine::Vec3 at(transform[3]);
+    engine::Vec3 offset = at - camera_.position;
     float distance2 = glm::dot(offset, offset);
-    float cull = model.cullDistance();
+    float cull = model.cullDistanceAt(at);
     if (cull > 0.0f && distance2 > cull * cull) return;
     float far = model.farDistance();
     if (far > 0.0f && distance2 > far * far) {

@@ -59,6 +59,7 @@ SceneRenderer::SceneRenderer(Renderer& renderer, MeshLibrary& library,
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::clear() {
+  props_.clear();
   cache_.clear();
   textures_.clear();
 }
@@ -103,8 +104,16 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
   return nullptr;
 }
 
+void SceneRenderer::setPropBatching(bool on) {
+  if (!on) props_.clear();
+  propBatching_ = on;
+}
+
 void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
-  Cached& c = resolve(r);
+  drawRenderer(r, resolve(r), time);
+}
+
+void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, Cached& c, double time) {
   if (!c.model) return;
   Material m;
   m.color = toVec4(r.colour);
@@ -287,6 +296,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].renderers.clear();
   batchCount_ = 0;
   renderer_.beginPass(mainView, env);
+  if (propBatching_) props_.beginFrame(mainView.position);
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
@@ -307,8 +317,17 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
         batches_[b].renderers.push_back(r);
         continue;
       }
-      drawRenderer(*r, time);
+      Cached& c = resolve(*r);
+      if (propBatching_ && c.model && props_.absorb(*r, *c.model, c.texture)) {
+        ++stats_.meshRenderers;
+        continue;
+      }
+      drawRenderer(*r, c, time);
     }
+  }
+  if (propBatching_) {
+    props_.draw(renderer_);
+    stats_.mergedProps = props_.stats().merged;
   }
   drawParticles();
   drawBullet();

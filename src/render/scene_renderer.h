@@ -15,6 +15,7 @@
 #include "engine/core/ref.h"
 #include "render/bullet_time.h"
 #include "render/mesh_library.h"
+#include "render/prop_batches.h"
 #include "render/renderer.h"
 #include "render/texture_cache.h"
 
@@ -30,7 +31,8 @@ class ParticleEmitter;
 namespace render {
 
 struct SceneStats {
-  int meshRenderers = 0;    // drawn this frame, all cameras
+  int meshRenderers = 0;    // drawn this frame, all cameras (merged props included)
+  int mergedProps = 0;      // still props drawn by tile batches
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
   bool bulletTime = false;  // drawn from the bullet-time camera
@@ -60,6 +62,11 @@ class SceneRenderer {
   // Whether the cameras under the main one (the weapon) are drawn; off while the player
   // looks through the scope.
   void setWeaponPasses(bool on) { weaponPasses_ = on; }
+  // Whether still props are merged into tile batches (PropBatches). Off by default: with
+  // every copy of a mesh already one instanced draw, the software rasteriser measured the
+  // tiles' extra draws and coarser culling dearer than what merging saves.
+  void setPropBatching(bool on);
+  PropBatches& propBatches() { return props_; }
 
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
@@ -84,6 +91,7 @@ class SceneRenderer {
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
+  void drawRenderer(const engine::MeshRenderer& renderer, Cached& cached, double time);
   void refreshSceneLists(engine::Runtime& runtime);
   // The scene's own atmosphere (when it has one) and its nearest lamps.
   void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
@@ -113,6 +121,8 @@ class SceneRenderer {
   double lastRealtime_ = -1;
   const Model* bulletModel_ = nullptr;
   bool weaponPasses_ = true;
+  PropBatches props_;
+  bool propBatching_ = false;
 };
 
 }  // namespace render
