@@ -1,6 +1,13 @@
 #pragma once
-// The sun's shadow map: one depth texture covering a square around the camera, its
-// placement snapped to whole texels so that shadow edges do not crawl as the camera moves.
+// The sun's shadow map: a depth square around the camera in two layers. The cached layer
+// holds what stands still (trees, rocks, buildings) and is drawn again only when the sun
+// turns, the square moves on, or a still caster changes; the live layer is a copy of it
+// with the moving casters (birds, animals) drawn over, made only on frames that have any.
+// So a steady view costs the same every frame, and the dear full pass is rare.
+//
+// The square follows the camera lazily: it is placed half a radius ahead of it, snapped to
+// whole texels so shadow edges do not crawl, and kept where it is until the point it would
+// now be placed at has moved a quarter of a radius away.
 #include "render/camera.h"
 #include "render/texture.h"
 
@@ -14,11 +21,14 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
 
   void create(int size);
-  bool valid() const { return fbo_ != 0; }
+  bool valid() const { return layers_[0].fbo != 0; }
   int size() const { return size_; }
 
-  // Places the map for a camera: covers `distance` metres around a point ahead of it.
-  void place(const Camera& camera, const engine::Vec3& sunDirection, float distance);
+  // Places the square for a camera, covering `distance` metres; true when it moved (or the
+  // sun or the distance changed), so the cached layer must be drawn again.
+  bool place(const Camera& camera, const engine::Vec3& sunDirection, float distance);
+  // Forgets the placement: the next place() moves the square.
+  void invalidate() { placed_ = false; }
   const engine::Mat4& viewProjection() const { return viewProjection_; }
   // Size of one texel in the map's [0, 1] coordinates.
   float texel() const { return size_ > 0 ? 1.0f / static_cast<float>(size_) : 0.0f; }
@@ -26,14 +36,33 @@ class ShadowMap {
   // Depth-buffer units per metre along the sun's direction (for biasing lookups).
   float depthPerMetre() const { return depthPerMetre_; }
 
-  // Binds the map's framebuffer, viewport and clears depth.
-  void beginRender() const;
-  const Texture& depth() const { return depth_; }
+  // Binds the cached layer's framebuffer and viewport and clears its depth.
+  void beginCached();
+  // Copies the cached layer into the live one and binds the live layer's framebuffer and
+  // viewport, for the moving casters to be drawn over.
+  void beginLive();
+  // Shows the cached layer alone again (no moving casters this frame).
+  void showCached() { shown_ = 0; }
+  // The layer to sample: the live one if beginLive() ran since the last beginCached().
+  const Texture& depth() const { return layers_[shown_].depth; }
 
  private:
-  unsigned fbo_ = 0;
+  struct Layer {
+    unsigned fbo = 0;
+    Texture depth;
+  };
+  bool createLayer(Layer& layer);
+
+  // The cached layer, then two live ones used in turn: the driver may still be drawing the
+  // last frame with one while the next is copied into the other.
+  Layer layers_[3];
+  int shown_ = 0;
+  int nextLive_ = 1;
   int size_ = 0;
-  Texture depth_;
+  bool placed_ = false;
+  engine::Vec3 sun_{0.0f};
+  float distance_ = 0.0f;
+  engine::Vec2 centre_{0.0f};  // light-space centre of the square
   engine::Mat4 viewProjection_{1.0f};
   float depthPerMetre_ = 0.0f;
 };
