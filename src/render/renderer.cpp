@@ -166,9 +166,11 @@ void Renderer::beginPass(const Camera& camera, const Environment& environment,
   shadowRefresh_ = shadowsThisPass_ && options.shadows == ShadowMode::Render;
   stillCasters_ = 0;
   movingCasters_ = 0;
+  cachedWanted_ = false;
   if (shadowRefresh_) {
-    shadowMoved_ = shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
+    const bool moved = shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
     extractPlanes(shadowMap_.viewProjection(), shadowPlanes_);
+    cachedWanted_ = moved || !cachedValid_ || cachedStale_;
   }
 }
 
@@ -188,8 +190,10 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Ma
     if (material.moving) {
       visibility |= kInMovingShadow;
       ++movingCasters_;
+      shadowMap_.addMover(center, radius);
     } else {
-      visibility |= kInShadow;
+      // Still casters are only listed when the cached layer is drawn this pass.
+      if (cachedWanted_) visibility |= kInShadow;
       stillCasters_ += casterKey(mesh, model);
     }
   }
@@ -366,16 +370,19 @@ void Renderer::endPass() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  // The cached layer is drawn again only when what it shows changed; the moving casters
-  // go over a copy of it whenever there are any (and when they have just all gone, the
-  // cached layer is shown again by itself).
-  const bool cached = shadowRefresh_ && (!cachedValid_ || shadowMoved_ || stillCasters_ != cachedCasters_);
+  // The cached layer is drawn again only when what it shows changed: at once for a new
+  // square or sun, a frame late for a still caster that changed (known only once every
+  // caster has been seen). The moving casters go over a copy of it whenever there are any
+  // (and when they have just all gone, the cached layer is shown again by itself).
+  const bool cached = cachedWanted_;
   const bool moving = shadowRefresh_ && movingCasters_ > 0;
+  if (shadowRefresh_ && !cached && stillCasters_ != cachedCasters_) cachedStale_ = true;
   buildRuns(cached, moving);
   if (cached || moving) renderShadows(cached, moving);
   if (shadowRefresh_ && !moving) shadowMap_.showCached();
   if (cached) {
     cachedValid_ = true;
+    cachedStale_ = false;
     cachedCasters_ = stillCasters_;
   }
   renderOpaque();

@@ -143,12 +143,14 @@ class Renderer {
   bool inPass_ = false;
   bool shadowsThisPass_ = false;
   bool shadowRefresh_ = false;  // this pass renders the shadow map
-  bool shadowMoved_ = false;    // this pass placed the shadow square anew
+  bool cachedWanted_ = false;   // this pass draws the cached shadow layer
   // An order-free sum of what the still casters in the square are (mesh and matrix); the
-  // cached layer is drawn again when it differs from the one it was drawn with.
+  // cached layer is drawn again (the next pass) when it differs from the one it was drawn
+  // with.
   std::uint64_t stillCasters_ = 0;
   std::uint64_t cachedCasters_ = 0;
   bool cachedValid_ = false;
+  bool cachedStale_ = false;  // a still caster changed: the next pass draws the cached layer
   int movingCasters_ = 0;
   engine::Vec4 viewPlanes_[6];
   engine::Vec4 shadowPlanes_[6];

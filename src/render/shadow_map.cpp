@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,6 +84,7 @@ bool ShadowMap::place(const Camera& camera, const engine::Vec3& sunDirection, fl
                                             lc.y + radius, lc.z - depthRange, lc.z + depthRange);
   viewProjection_ = projection * view;
   depthPerMetre_ = 1.0f / (2.0f * depthRange);
+  texelsPerMetre_ = 1.0f / texelWorld;
   placed_ = true;
   sun_ = dir;
   distance_ = distance;
@@ -90,29 +92,61 @@ bool ShadowMap::place(const Camera& camera, const engine::Vec3& sunDirection, fl
   return true;
 }
 
+void ShadowMap::addMover(const engine::Vec3& centre, float radius) {
+  if (movers_.all) return;
+  const engine::Vec4 clip = viewProjection_ * engine::Vec4(centre, 1.0f);
+  const float x = (clip.x * 0.5f + 0.5f) * static_cast<float>(size_);
+  const float y = (clip.y * 0.5f + 0.5f) * static_cast<float>(size_);
+  // Two texels more each way for the depth bias and the filtered lookups.
+  const float r = radius * texelsPerMetre_ + 2.0f;
+  Patch p{std::max(0, static_cast<int>(std::floor(x - r))), std::max(0, static_cast<int>(std::floor(y - r))),
+          std::min(size_, static_cast<int>(std::ceil(x + r))), std::min(size_, static_cast<int>(std::ceil(y + r)))};
+  if (p.x0 >= p.x1 || p.y0 >= p.y1) return;
+  if (movers_.count == kMaxPatches) {
+    movers_.all = true;
+    return;
+  }
+  movers_.at[movers_.count++] = p;
+}
+
 void ShadowMap::beginCached() {
   shown_ = 0;
+  ++cachedVersion_;
   glBindFramebuffer(GL_FRAMEBUFFER, layers_[0].fbo);
   glViewport(0, 0, size_, size_);
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::beginLive() {
-  shown_ = nextLive_;
-  nextLive_ = nextLive_ == 1 ? 2 : 1;
-  const Layer& target = layers_[shown_];
-  const GLuint cached = layers_[0].depth.id();
-  const GLuint live = target.depth.id();
+void ShadowMap::copyFromCached(const Layer& target, const Patch& p) const {
+  const int w = p.x1 - p.x0, h = p.y1 - p.y0;
   if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
-    glCopyImageSubData(cached, GL_TEXTURE_2D, 0, 0, 0, 0, live, GL_TEXTURE_2D, 0, 0, 0, 0, size_,
-                       size_, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glCopyImageSubData(layers_[0].depth.id(), GL_TEXTURE_2D, 0, p.x0, p.y0, 0, target.depth.id(),
+                       GL_TEXTURE_2D, 0, p.x0, p.y0, 0, w, h, 1);
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, layers_[0].fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glBlitFramebuffer(p.x0, p.y0, p.x1, p.y1, p.x0, p.y0, p.x1, p.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
   }
+}
+
+void ShadowMap::beginLive() {
+  shown_ = nextLive_;
+  nextLive_ = nextLive_ == 1 ? 2 : 1;
+  Layer& target = layers_[shown_];
+  // The layer still holds the cached one's depth but for where its own movers were drawn
+  // two frames ago; restoring those patches and this frame's is far less than the whole.
+  const bool whole = target.cachedVersion != cachedVersion_ || target.movers.all || movers_.all;
+  if (whole) {
+    copyFromCached(target, {0, 0, size_, size_});
+  } else {
+    for (int i = 0; i < target.movers.count; ++i) copyFromCached(target, target.movers.at[i]);
+    for (int i = 0; i < movers_.count; ++i) copyFromCached(target, movers_.at[i]);
+  }
+  target.cachedVersion = cachedVersion_;
+  target.movers = movers_;
+  movers_ = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, size_, size_);
 }
 

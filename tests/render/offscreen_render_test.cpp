@@ -184,7 +184,7 @@ TEST_F(OffscreenRenderTest, CachedShadowsAreRedrawnOnlyWhenTheSunTheSquareOrASti
     float yaw;
     const Environment* environment;
     engine::Vec3 treeOffset;
-    float cube;  // the moving caster's place along x; 0: not drawn
+    float cube;  // the moving caster's place along z; 0: not drawn
     int cachedRenders;
     int layers;  // shadow layers drawn: the cached one and the moving casters'
   };
@@ -200,12 +200,15 @@ TEST_F(OffscreenRenderTest, CachedShadowsAreRedrawnOnlyWhenTheSunTheSquareOrASti
       {"a half turn", walked, 180, &grass, {}, 0, 1, 1},
       {"a moved sun", walked, 180, &lowSun, {}, 0, 1, 1},
       {"the same again", walked, 180, &lowSun, {}, 0, 0, 0},
-      {"a still caster moved", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 1, 1},
-      {"a moving caster appears", walked, 180, &lowSun, {0.5f, 0, 0}, -1.5f, 0, 1},
-      {"it moves on", walked, 180, &lowSun, {0.5f, 0, 0}, -1.2f, 0, 1},
+      {"a still caster moved", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 0, 0},
+      {"the next frame, once every caster was seen", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 1, 1},
+      {"a moving caster appears", walked, 180, &lowSun, {0.5f, 0, 0}, -3.0f, 0, 1},
+      {"it moves on", walked, 180, &lowSun, {0.5f, 0, 0}, 3.0f, 0, 1},
+      {"and on", walked, 180, &lowSun, {0.5f, 0, 0}, 1.0f, 0, 1},
+      {"and back where it appeared", walked, 180, &lowSun, {0.5f, 0, 0}, -3.0f, 0, 1},
       {"it is gone", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 0, 0},
   };
-  Image previous, beforeMoving;
+  Image previous, beforeMoving, firstMoving;
   int frame = 0;
   for (const Step& step : steps) {
     Camera camera;
@@ -214,27 +217,29 @@ TEST_F(OffscreenRenderTest, CachedShadowsAreRedrawnOnlyWhenTheSunTheSquareOrASti
     renderer_->beginFrame(kWidth, kHeight);
     renderer_->beginPass(camera, *step.environment, {.drawSky = false});
     const engine::Vec3 ahead = start + engine::Vec3(0, -2, step.yaw > 90 ? -8.0f : 8.0f);
-    renderer_->draw(*ground, Material{}, at(ahead, 3.0f));
+    renderer_->draw(*ground, Material{}, at(ahead, 30.0f));
     renderer_->draw(*tree, Material{}, at(ahead + step.treeOffset));
     if (step.cube != 0) {
       Material moving;
       moving.moving = true;
-      renderer_->draw(*cube, moving, at(ahead + engine::Vec3(step.cube, 1.5f, 0)));
+      renderer_->draw(*cube, moving, at(ahead + engine::Vec3(-1.5f, 1.5f, step.cube)));
     }
     renderer_->endPass();
     EXPECT_EQ(renderer_->stats().cachedShadowRenders, step.cachedRenders) << step.what;
     EXPECT_EQ(renderer_->stats().shadowRenders, step.layers) << step.what;
     Image frameImage = grab();
-    // The kept map shades an unchanged view exactly as a fresh one, and once the moving
-    // caster is gone its shadow goes with it.
+    // The kept map shades an unchanged view exactly as a fresh one; a live layer patched
+    // where its last movers were shades as one copied whole; and once the moving caster is
+    // gone its shadow goes with it.
     if (frame == 1 || frame == 2 || frame == 8) {
       EXPECT_EQ(frameImage.rgba, previous.rgba) << step.what;
     }
-    if (frame == 9) beforeMoving = frameImage;
-    if (frame == 10) {
-      EXPECT_NE(frameImage.rgba, beforeMoving.rgba) << step.what;
+    if (frame == 10) beforeMoving = frameImage;
+    if (frame == 11) firstMoving = frameImage;
+    if (frame == 14) {
+      EXPECT_EQ(frameImage.rgba, firstMoving.rgba) << step.what;
     }
-    if (frame == 12) {
+    if (frame == 15) {
       EXPECT_EQ(frameImage.rgba, beforeMoving.rgba) << step.what;
     }
     previous = std::move(frameImage);
