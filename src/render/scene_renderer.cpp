@@ -12,6 +12,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/particle_emitter.h"
+#include "render/gait.h"
 #include "render/wing_beat.h"
 
 namespace render {
@@ -48,6 +49,7 @@ struct SceneRenderer::Cached {
   std::string textureName;
   const Model* model = nullptr;
   const Texture* texture = nullptr;
+  Gait gait;  // legged models: how they walk, lean and fall
   bool resolved = false;
   bool seen = false;
   engine::Mat4 world{0.0f};  // as last drawn
@@ -91,6 +93,7 @@ SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
     c.meshSpec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
               r.terrainSize, r.terrainHeight, r.terrainResolution};
     c.model = library_.get(c.meshSpec);
+    c.gait = c.model ? Gait(gaitBodyOf(*c.model)) : Gait();
     c.resolved = true;
   }
   if (c.textureName != r.texture) {
@@ -144,6 +147,12 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
       pose.strideDegrees = r.poseAmplitude * wave;
       pose.flapDegrees = wingBeatDegrees(time, r.poseCycle, r.poseAmplitude, phase);
     }
+  }
+  if (c.gait.legged()) {
+    const bool falling = !r.fallClip.empty() && animation && animation->isPlaying(r.fallClip);
+    c.gait.step(world, time, r.poseAmplitude, falling ? animation->time(r.fallClip) : -1.0f);
+    pose.strideDegrees = c.gait.strideDegrees();
+    world = c.gait.posed(world);
   }
   renderer_.draw(*c.model, m, world, pose);
   ++stats_.meshRenderers;
