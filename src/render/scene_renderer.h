@@ -8,6 +8,7 @@
 // world is drawn from the bullet-time camera instead, without the weapon passes.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@ class Atmosphere;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+struct SceneData;
 }  // namespace engine
 
 namespace render {
@@ -84,6 +86,10 @@ class SceneRenderer {
   const SceneStats& stats() const { return stats_; }
   // Frees cached models and textures (call before the GL context goes).
   void clear();
+  // Builds and uploads now every model and texture the scene's renderers ask for, active
+  // or not, and those of `templates` (what the scene may spawn), so its frames never wait
+  // for a first upload. Returns the number of models and textures asked for.
+  std::size_t warmUp(engine::Runtime& runtime, std::span<const engine::SceneData* const> templates);
 
   // The look of a hunting scene by name: "ForestEnv02" desert, "ForestEnv03" snow forest,
   // anything else grass forest.
@@ -97,6 +103,8 @@ class SceneRenderer {
   };
 
   Cached& resolve(const engine::MeshRenderer& renderer);
+  // The model (and texture) of one renderer, as authored in a scene or template.
+  void prepare(const meshes::MeshSpec& model, const std::string& texture);
   // The camera `renderer` sits under (the main one for what the player carries), or
   // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
@@ -117,6 +125,7 @@ class SceneRenderer {
   Environment environment_;
   SceneStats stats_;
   std::unordered_map<engine::ObjectId, Cached> cache_;
+  std::int64_t frame_ = 0;  // the runtime's frame being drawn
   std::vector<CameraBatch> batches_;
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;
