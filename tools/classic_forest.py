@@ -173,15 +173,6 @@ def make_forest(env01):
             btn["onClick"] = [click(HUD_ID, "ClassicHud", "Pause"),
                               click(1, "GameOverLevelCompleted", "Pause"),
                               click(60, "PauseResume", "pause")]
-    hud_captions = [
-        {"id": 190, "name": "TimeCaption", "parent": HUD_ID, "components": [
-            s.rect((0.5, 1), (220, 30), (0, -78)),
-            {"type": "Text", "text": "SECONDS LEFT", "fontSize": THEME["small"], "alignment": "MiddleCenter",
-             "colour": THEME["muted"]}]},
-        {"id": 191, "name": "TargetsCaption", "parent": HUD_ID, "components": [
-            s.rect((1, 1), (220, 30), (-130, -78)),
-            {"type": "Text", "text": "TARGETS LEFT", "fontSize": THEME["small"], "alignment": "MiddleCenter",
-             "colour": THEME["muted"]}]}]
     missing = check_references(rig + hud, extra_ids={1, 60, 100})
     if missing:
         raise SystemExit("make_classic: the rig refers outside itself: %s" % sorted(missing))
@@ -266,6 +257,6 @@ def make_forest(env01):
     s.entities.append({"id": 100, "name": "Canvas", "components": [
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "matchWidthOrHeight": 0.5}]})
-    s.entities += hud + hud_captions + panels
+    s.entities += hud + panels
     del by_id
     return s

@@ -310,6 +310,8 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   const auto* set = runtime.findService<engine::MeshRendererSet>();
   updateBulletTime(runtime);
   stats_.bulletTime = bulletTime_.active();
+  const bool clipped = lensClip_ && !stats_.bulletTime;
+  if (clipped) renderer_.setScissor(lensClip_->x, lensClip_->y, lensClip_->width, lensClip_->height);
   Camera mainView = stats_.bulletTime ? bulletTime_.view(viewOf(*main)) : viewOf(*main);
 
   for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].renderers.clear();
@@ -372,6 +374,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
     renderer_.endPass();
     ++stats_.weaponCameras;
   }
+  if (clipped) renderer_.clearScissor();
   if (cache_.size() > 2 * (set ? set->renderers().size() : 0) + 64) pruneCache();
 }
 

@@ -7,6 +7,7 @@
 // the rest of the atmosphere comes from setEnvironment(). While bullet time plays, the
 // world is drawn from the bullet-time camera instead, without the weapon passes.
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +71,16 @@ class SceneRenderer {
   void setPropBatching(bool on);
   PropBatches& propBatches() { return props_; }
 
+  // Through the scope only the lens shows the world, so the main view is drawn within
+  // this box of pixels (x, y from the lower left) and the rest of the frame is only
+  // cleared; the software rasteriser is bound by the pixels it fills. The bullet-time
+  // camera is not seen through the lens and fills the frame whatever the clip.
+  struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  void setLensClip(const PixelBox& box) { lensClip_ = box; }
+  void clearLensClip() { lensClip_.reset(); }
+
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
   const SceneStats& stats() const { return stats_; }
@@ -130,6 +141,7 @@ class SceneRenderer {
   double lastRealtime_ = -1;
   const Model* bulletModel_ = nullptr;
   bool weaponPasses_ = true;
+  std::optional<PixelBox> lensClip_;
   PropBatches props_;
   bool propBatching_ = false;
 };

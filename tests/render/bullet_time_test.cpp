@@ -249,5 +249,57 @@ TEST_F(BulletTimeDrawTest, TheSceneIsDrawnFromTheBulletWithoutTheWeapon) {
   scene.clear();
 }
 
+// Through the scope only the lens square of the frame is drawn; the bullet's flight is not
+// seen through the lens and fills the whole frame.
+TEST_F(BulletTimeDrawTest, TheScopesLensClipLeavesTheBulletsViewTheWholeFrame) {
+  engine::Runtime rt;
+  engine::Entity& eye = rt.createEntity("Eye");
+  eye.setTag("MainCamera");
+  eye.addComponent<engine::Camera>().backgroundColour = {0, 0, 0, 1};
+  engine::Entity& wall = rt.createEntity("Wall");
+  wall.transform().setPosition({0, 0, 45});
+  wall.transform().setLocalScale({400, 400, 1});
+  auto& paint = wall.addComponent<engine::MeshRenderer>();
+  paint.mesh = "cube";
+  paint.colour = {1, 0.2f, 0.2f, 1};
+
+  SceneRenderer scene(*renderer_, *library_, std::filesystem::temp_directory_path());
+  Environment env;
+  env.shadows = false;
+  env.fogDensity = 0;
+  scene.setEnvironment(env);
+  bool shot = false;
+  scene.setBulletTimeSource([&](engine::Runtime&, BulletTimeCue& cue) {
+    if (!shot) return false;
+    cue.bullet = 5;
+    cue.position = {0, 0, 1};
+    cue.velocity = {0, 0, kSpeed};
+    cue.timeToStrike = 43.0f / kSpeed;
+    cue.target = &wall.transform();
+    return true;
+  });
+  const int side = kHeight / 2;
+  scene.setLensClip({(kWidth - side) / 2, (kHeight - side) / 2, side, side});
+  const auto wallAt = [](const Image& im, int x, int y) {
+    const std::uint8_t* p = im.pixel(x, y);
+    return p[0] > 40 && p[0] > p[1] + 20;
+  };
+  Image image;
+  scene.render(rt, kWidth, kHeight);
+  context_->readPixels(image);
+  ASSERT_FALSE(scene.stats().bulletTime);
+  EXPECT_TRUE(wallAt(image, kWidth / 2, kHeight / 2)) << "the lens shows the world";
+  EXPECT_FALSE(wallAt(image, 2, kHeight / 2)) << "outside the lens only the clear";
+
+  shot = true;
+  scene.render(rt, kWidth, kHeight);
+  context_->readPixels(image);
+  ASSERT_TRUE(scene.stats().bulletTime);
+  for (const int x : {2, kWidth - 3})
+    for (const int y : {2, kHeight / 2, kHeight - 3})
+      EXPECT_TRUE(wallAt(image, x, y)) << "no bar at " << x << "," << y;
+  scene.clear();
+}
+
 }  // namespace
 }  // namespace render

@@ -317,16 +317,15 @@ void GameWindow::drawScene(int w, int h) {
     camera->fieldOfView = std::clamp(drawn, 1.0f, 170.0f);
   }
   scene_->setWeaponPasses(!scope_.active());
-  // Through the scope only the lens shows the world; the software rasteriser is bound by
-  // the pixels it fills, so the rest is not drawn at all.
   if (scope_.active()) {
     const render::ScopeStyle lens;
     const int side = static_cast<int>(std::ceil(std::min(w, h) * lens.radiusFraction * 2.0f)) + 2;
-    renderer_->setScissor(std::max(0, (w - side) / 2), std::max(0, (h - side) / 2), std::min(side, w),
-                          std::min(side, h));
+    scene_->setLensClip({std::max(0, (w - side) / 2), std::max(0, (h - side) / 2), std::min(side, w),
+                         std::min(side, h)});
+  } else {
+    scene_->clearLensClip();
   }
   scene_->render(runtime_, w, h);
-  renderer_->clearScissor();
   if (camera) camera->fieldOfView = gameFov;
 }
 

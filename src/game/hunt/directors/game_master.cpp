@@ -283,7 +283,9 @@ bool GameMaster::applyAnimalRow(int tier) {
     const Planned& p = plan[static_cast<std::size_t>(i)];
     spawn(*p.templ, p.position->transform().position(), p.rotation->transform().rotation());
   }
-  totalAnimals = 2;
+  // The total is what the row spawned: a fixed 2 would read "3 / 2" in the three-animal
+  // tiers, more targets left than the level has.
+  totalAnimals = planned;
   if (rowTier == kAnimalTopTier) currentGameTime = kTopTierTime;
   return true;
 }

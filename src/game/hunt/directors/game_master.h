@@ -30,7 +30,7 @@ class GameMaster : public engine::Component {
   std::vector<std::string> Animalslwalk;
   std::vector<std::string> Birdslv1;
 
-  int totalAnimals = 0;    // shown after the " / "; 2 in animal levels
+  int totalAnimals = 0;    // shown after the " / "; the animals spawned in animal levels
   int totalBirds = 0;      // birds spawned in a bird level
   int currentAnimals = 0;  // live entities tagged "Animal", every frame
   std::vector<engine::Ref<engine::Entity>> CurrentAnimals;

@@ -120,7 +120,7 @@ struct AnimalTier {
 
 class AnimalTiers : public DirectorTest, public ::testing::WithParamInterface<AnimalTier> {};
 
-TEST_P(AnimalTiers, SpawnsEachAnimalFromItsRangesAndShowsTwoAsTheTotal) {
+TEST_P(AnimalTiers, SpawnsEachAnimalFromItsRangesAndShowsThemAllAsTheTotal) {
   const AnimalTier& t = GetParam();
   DataCentre::ModeID = 2;
   DataCentre::PlayerLvl = t.tier;
@@ -150,7 +150,7 @@ TEST_P(AnimalTiers, SpawnsEachAnimalFromItsRangesAndShowsTwoAsTheTotal) {
       seenPos[slot].insert(pos);
       seenRot[slot].insert(rot);
     }
-    ASSERT_EQ(beastsLabel(), std::to_string(animals.size()) + " / 2");
+    ASSERT_EQ(beastsLabel(), std::to_string(animals.size()) + " / " + std::to_string(animals.size()));
   }
   for (std::size_t i = 0; i < t.animals.size(); ++i) {
     EXPECT_EQ(*seenPos[i].begin(), t.animals[i].posMin);
