@@ -222,6 +222,7 @@ class Runtime {
   std::vector<TagBucket> tagBuckets_;
   std::vector<std::string> tagNames_;
   std::unordered_map<std::string, int, StringHash, std::equal_to<>> tagIds_;
+  mutable std::size_t lastTagAsked_ = 0;  // tag id of the last look-up by name
   std::unique_ptr<SceneManager> scenes_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;

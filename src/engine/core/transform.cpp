@@ -92,16 +92,22 @@ Mat4 Transform::localToWorld() const {
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Transform::markWorldStale() {
+  worldStale_ = true;
+  for (Transform* c : children_)
+    if (!c->worldStale_) c->markWorldStale();
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+void Transform::refreshWorld() const {
+  if (parent_) {
+    const WorldPose& p = parent_->world();
+    world_.position = parent_->transformPoint(localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStale_ = false;
 }
 
 void Transform::setPosition(const Vec3& p) {
