@@ -153,7 +153,8 @@ class Runtime {
   void reparent(Transform& child, Transform* parent);
   void noteMovedTransform(Transform& t);  // by a watched transform that changed
   // Moves the watched transforms (and holders of watched ones) that changed since the last
-  // call into `out`, live ones only, each once; the list starts anew.
+  // call into `out`: live ones only, each once, none under another listed one (walking
+  // the listed ones' subtrees reaches all that moved); the list starts anew.
   void takeMovedTransforms(std::vector<Transform*>& out);
   void applyActivation(Entity& root);  // after loading: runs creation and enable hooks
   Entity& createDetachedEntity(std::string name);  // no hooks until applyActivation

@@ -65,12 +65,21 @@ void Runtime::noteMovedTransform(Transform& t) {
 void Runtime::takeMovedTransforms(std::vector<Transform*>& out) {
   out.clear();
   for (const ObjectId id : movedTransforms_) {
-    auto* t = static_cast<Transform*>(findObject(id));
-    if (!t) continue;
-    t->moved_ = false;
-    out.push_back(t);
+    if (auto* t = static_cast<Transform*>(findObject(id))) out.push_back(t);
   }
   movedTransforms_.clear();
+  // A transform under another moved one is covered by that one's subtree: an animated
+  // rig moves many nested bones a frame, and each would otherwise be walked again.
+  auto underMoved = [](const Transform& t) {
+    for (const Transform* p = t.parent_; p; p = p->parent_) {
+      if (p->moved_) return true;
+    }
+    return false;
+  };
+  const auto covered =
+      std::partition(out.begin(), out.end(), [&](const Transform* t) { return !underMoved(*t); });
+  for (Transform* t : out) t->moved_ = false;
+  out.erase(covered, out.end());
 }
 
 void Runtime::attachComponent(Entity& e, std::unique_ptr<Component> owned, const TypeInfo& type) {
