@@ -5,22 +5,6 @@
 #include "engine/core/data_location.h"
 #include "engine/core/log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WS_KEEP_MODULES_LOADED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WS_KEEP_MODULES_LOADED 1
-#endif
-#endif
-
-#ifdef WS_KEEP_MODULES_LOADED
-// Under LeakSanitizer, libraries that the window and GL loaders open at run time (the GL
-// driver among them) stay mapped to the end: the leak report runs at exit, after SDL has
-// closed them, and an allocation made by a module that is gone can be named by no
-// suppression. Keeping them costs a test program nothing; the game itself is unchanged.
-extern "C" int dlclose(void*) { return 0; }
-#endif
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Tests read the log capture; echoing every line would bury the failures.
