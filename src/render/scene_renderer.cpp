@@ -12,6 +12,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/particle_emitter.h"
+#include "render/gait.h"
 #include "render/wing_beat.h"
 
 namespace render {
@@ -44,6 +45,7 @@ struct SceneRenderer::Cached {
   std::string textureName;
   const Model* model = nullptr;
   const Texture* texture = nullptr;
+  Gait gait;  // legged models: how they walk, lean and fall
   bool resolved = false;
   bool seen = false;
 };
@@ -67,7 +69,7 @@ Environment SceneRenderer::environmentForScene(std::string_view sceneName) {
   return environmentPreset(EnvironmentPreset::GrassForest);
 }
 
-const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
+SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
   Cached& c = cache_[r.id()];
   c.seen = true;
   const meshes::MeshSpec& s = c.meshSpec;
@@ -81,6 +83,7 @@ const SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& 
     c.meshSpec = {r.mesh,        r.variant,       static_cast<std::uint32_t>(r.seed),
               r.terrainSize, r.terrainHeight, r.terrainResolution};
     c.model = library_.get(c.meshSpec);
+    c.gait = c.model ? Gait(gaitBodyOf(*c.model)) : Gait();
     c.resolved = true;
   }
   if (c.textureName != r.texture) {
@@ -101,7 +104,7 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
 }
 
 void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
-  const Cached& c = resolve(r);
+  Cached& c = resolve(r);
   if (!c.model) return;
   Material m;
   m.color = toVec4(r.colour);
@@ -128,6 +131,12 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
       pose.strideDegrees = r.poseAmplitude * wave;
       pose.flapDegrees = wingBeatDegrees(time, r.poseCycle, r.poseAmplitude, phase);
     }
+  }
+  if (c.gait.legged()) {
+    const bool falling = !r.fallClip.empty() && animation && animation->isPlaying(r.fallClip);
+    c.gait.step(world, time, r.poseAmplitude, falling ? animation->time(r.fallClip) : -1.0f);
+    pose.strideDegrees = c.gait.strideDegrees();
+    world = c.gait.posed(world);
   }
   renderer_.draw(*c.model, m, world, pose);
   ++stats_.meshRenderers;

@@ -78,7 +78,7 @@ class SceneRenderer {
     std::vector<const engine::MeshRenderer*> renderers;
   };
 
-  const Cached& resolve(const engine::MeshRenderer& renderer);
+  Cached& resolve(const engine::MeshRenderer& renderer);
   // The camera `renderer` sits under (the main one for what the player carries), or
   // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,

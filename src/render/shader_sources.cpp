@@ -66,6 +66,7 @@ uniform float uShadowBias;   // depth units
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+const float kShadeFill = 0.6;  // of the sky's ambient, on a face turned right away
 
 void main() {
   vec4 albedo = vColor;
@@ -89,6 +90,11 @@ void main() {
     sun *= texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
   }
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, vShade.y * facing * 0.5 + 0.5);
+  // A face turned away from the sun still sees the bright sky around it and the sunlit
+  // ground below: without this fill a bird's underside overhead drew near black against
+  // the sky. Lit faces (ndl > 0) are untouched, and the fill starts from 0 at the edge
+  // of the light, so no seam shows.
+  ambient += uSkyAmbient * (kShadeFill * max(-vShade.x * facing, 0.0));
   vec3 color = albedo.rgb * (ambient + uSunColor * sun + vPoint);
   fragColor = vec4(mix(color, uFogColor, vShade.z), 1.0);
 }

@@ -3,9 +3,13 @@
 // its own voice and falls silent when its flight ends, and a shot throws up what it
 // strikes — dust from the ground, splinters from a trunk, feathers from a bird, a puff
 // of fur from an animal.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "e2e_support.h"
 #include "engine/core/entity.h"
@@ -17,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/hunt/birds/flying_bird_ai.h"
 #include "game/hunt/common/periodic_call.h"
+#include "game/state/data_centre.h"
 #include "sdk/weaponkit/raycast_firer.h"
 
 namespace {
@@ -92,6 +97,41 @@ TEST_P(RoamersOnTheGround, WanderOverTheHillsOnTheGroundAndCall) {
 
 INSTANTIATE_TEST_SUITE_P(Hunt, RoamersOnTheGround, ::testing::ValuesIn(e2e::kEnvironments),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The animal mode's targets on the navigation mesh, walking and then fleeing after the
+// first shot, and the patrolling boar and the roaming fox: every one on the drawn ground.
+TEST_P(RoamersOnTheGround, AnimalsOfTheAnimalModeWalkAndFleeOnTheGround) {
+  game::DataCentre::ModeID = 2;
+  game::DataCentre::PlayerLvl = 9;  // the top tier: the most animals, walking ones among them
+  load(GetParam().scene);
+  std::map<engine::ObjectId, float> climbed;  // per animal, highest less lowest height
+  std::map<engine::ObjectId, float> lowest;
+  float farthest = 0;
+  std::string where;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    if (frame == 60 * 8) sdk::RaycastFirer::shotFired = true;  // the first shot: all flee
+    rt_->step(kFrame);
+    std::vector<engine::Entity*> walkers = rt_->findAllWithTag("Animal");
+    for (const char* roamer : {"PatrolBoar", "RunningFox"})
+      if (engine::Entity* e = rt_->findByName(roamer)) walkers.push_back(e);
+    for (engine::Entity* e : walkers) {
+      const Vec3 at = e->transform().position();
+      const float off = std::abs(at.y - ground(at));
+      if (off > farthest) {
+        farthest = off;
+        where = fmt::format("{} at ({:.1f}, {:.1f}), frame {}", e->name(), at.x, at.z, frame);
+      }
+      auto [low, fresh] = lowest.try_emplace(e->id(), at.y);
+      low->second = std::min(low->second, at.y);
+      climbed[e->id()] = std::max(climbed[e->id()], at.y - low->second);
+    }
+  }
+  EXPECT_LT(farthest, 0.05f) << where;
+  EXPECT_GE(climbed.size(), 5u) << "animals of the level and the two roamers";
+  const auto upAndDown = std::count_if(climbed.begin(), climbed.end(),
+                                       [](const auto& c) { return c.second > 0.5f; });
+  EXPECT_GE(upAndDown, 3) << "some went up or down a hill";
+}
 
 TEST_F(HuntLife, EachBirdSpeciesCallsInFlightWithItsOwnVoiceAndNotOnceItsFlightIsOver) {
   // An open sky with the point the birds fly to; in a hunting scene without a level

@@ -39,6 +39,7 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
       .field("poseAmplitude", &MeshRenderer::poseAmplitude)
       .field("tumbleClip", &MeshRenderer::tumbleClip)
       .field("tumbleSpeed", &MeshRenderer::tumbleSpeed)
+      .field("fallClip", &MeshRenderer::fallClip)
       .field("boltPull", &MeshRenderer::boltPull)
       .field("magazineOut", &MeshRenderer::magazineOut);
 }

@@ -31,8 +31,9 @@ class MeshRenderer final : public Component {
   float terrainHeight = 8;
   int terrainResolution = 101;
 
-  // Pose of posable models: wings flap, legs stride, this many cycles per second of game
-  // time (0 = rest pose) and this far (degrees). Guns: bolt and magazine travel, 0..1.
+  // Pose of posable models: wings flap this many cycles per second of game time (0 = rest
+  // pose) and this far (degrees). Legs stride with the ground the entity covers, through
+  // this amplitude at a walk. Guns: bolt and magazine travel, 0..1.
   float poseCycle = 0;
   float poseAmplitude = 30;
   float boltPull = 0;
@@ -41,6 +42,9 @@ class MeshRenderer final : public Component {
   // it rolls and pitches at this many degrees per second, its wings held still.
   std::string tumbleClip;
   float tumbleSpeed = 0;
+  // A four-legged body falls onto its side while the entity's animation plays this clip
+  // (empty: never), and stays down.
+  std::string fallClip;
 
   void onEnable() override;
   void onDisable() override;

@@ -1,5 +1,7 @@
 #include "engine/navigation/nav_agent.h"
 
+#include <cmath>
+
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -128,7 +130,10 @@ void NavAgent::beforeCrowdUpdate(NavCrowd& crowd) {
   // The stop flag may have been written through reflection (scripts, inspector).
   if (crowd.isStopped(id_) != stopped_) crowd.setStopped(id_, stopped_);
   const Vec3 at = transform().position();
-  if (glm::distance(at, lastWritten_) > kMovedElsewhere) {
+  // The mesh lies within a cell height or so of the ground it was built from; a body set
+  // onto the drawn ground after the agent placed it (within half its height) walks on.
+  const Vec3 off = at - lastWritten_;
+  if (std::hypot(off.x, off.z) > kMovedElsewhere || std::abs(off.y) > height * 0.5f) {
     crowd.warp(id_, at);
     lastWritten_ = at;
   }

@@ -22,6 +22,7 @@
 #include "game/hunt/creatures/animator_clip_event.h"
 #include "game/hunt/creatures/attack_script.h"
 #include "game/hunt/creatures/creeper.h"
+#include "game/hunt/creatures/ground_follower.h"
 #include "game/hunt/common/periodic_call.h"
 #include "game/hunt/directors/game_master.h"
 #include "game/hunt/directors/game_master_x.h"
@@ -89,6 +90,8 @@ void registerHuntTypes() {
   engine::registerType<creeper>();
   engine::registerType<AnimatorClipEvent>();
   engine::registerType<AttackScript>();
+  // Walkers that step their own transform keep their feet on the terrain.
+  engine::registerType<GroundFollower>();
 
   // The player rig: weapons, weapon set-up, movement and aim.
   registerPlayerRigTypes();
