@@ -19,6 +19,7 @@
 #include "game/state/runtime_keys.h"
 
 #include "allocation_counter.h"
+#include "offscreen_window.h"
 
 namespace {
 
@@ -61,19 +62,9 @@ void BM_ClassicHuntFrame(benchmark::State& state) {
 BENCHMARK(BM_ClassicHuntFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_ClassicHuntWindowed(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "ws_classic_hunt_bench";
-  std::filesystem::remove_all(dir);
-  engine::prefs::open(dir);
+  const auto dir = bench::prepareWindowed("ws_classic_hunt_bench");
   engine::Runtime rt;
-  app::Settings settings;
-  settings.windowWidth = 1280;
-  settings.windowHeight = 720;
-  settings.vsync = false;
-  app::GameWindowOptions options;
-  options.offscreen = true;
-  options.scripted = true;
-  options.dataDir = dir;
-  std::unique_ptr<app::GameWindow> window = app::GameWindow::open(rt, settings, options);
+  std::unique_ptr<app::GameWindow> window = bench::openOffscreenWindow(rt, dir);
   if (!window) {
     state.SkipWithError("no OpenGL context");
     return;
@@ -85,9 +76,7 @@ void BM_ClassicHuntWindowed(benchmark::State& state) {
   }
   auto frame = [&] {
     keepRunning(rt);
-    window->pumpEvents(static_cast<float>(kDt));
-    rt.step(kDt);
-    window->present();  // waits for the picture off-screen
+    bench::windowFrame(rt, window.get(), kDt);
   };
   for (int i = 0; i < 30; ++i) frame();  // caches filled, shadows settled
   for (auto _ : state) frame();

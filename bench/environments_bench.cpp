@@ -1,13 +1,18 @@
 // Frame rate of each hunting environment at 1280x720, drawn offscreen from the player's
 // start the way the game's window draws the world (scene renderer, shadows, fog, sky), with
 // a bird level running. One benchmark per environment, and one with bullet time playing.
-// Counters: draw calls, instances and triangles of the last frame (both passes), shadow
-// maps rendered per frame, and fragments that passed the depth test per screen pixel.
+// Counters: draw calls, instances and triangles per frame (both passes, averaged over the
+// measured frames: the shadow pass runs every other frame), shadow maps rendered per
+// frame, fragments that passed the depth test per screen pixel, and the props drawn by
+// tile batches, drawn one by one (tiles across a switch distance) and rebuilt this frame
+// (WS_PROP_BATCHES=1 turns the batches on).
 // Run: SDL_VIDEODRIVER=offscreen build/bench/environments_bench
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +22,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/state/data_centre.h"
 #include "render/gl_context.h"
+#include "render/image.h"
 #include "render/mesh_library.h"
 #include "render/renderer.h"
 #include "render/scene_renderer.h"
@@ -81,6 +87,9 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   render::MeshLibrary library;
   render::SceneRenderer scene(s.renderer, library, rt.options().assetDir / "textures");
   scene.setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
+  // WS_PROP_BATCHES=1 merges still props into tile batches, to weigh what they save.
+  const char* batching = std::getenv("WS_PROP_BATCHES");
+  scene.setPropBatching(batching && std::string_view(batching) == "1");
   if (bulletTime) scene.setBulletTimeSource(endlessShot);
   for (int i = 0; i < 30; ++i) {  // the level starts, birds take off, models are built
     rt.step(1.0 / 60);
@@ -104,12 +113,23 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   }
   glDeleteQueries(1, &query);
   s.context->finish();
+  // WS_BENCH_SHOTS=<folder> keeps the frame as <folder>/<scene>.png, to compare looks.
+  if (const char* shots = std::getenv("WS_BENCH_SHOTS"); shots && !bulletTime) {
+    render::Image frame;
+    s.context->readPixels(frame);
+    render::writePng((std::filesystem::path(shots) / (std::string(sceneName) + ".png")).string(), frame);
+  }
   int shadowRenders = 0;
+  double triangles = 0, drawCalls = 0, instances = 0;
   for (auto _ : state) {
     rt.step(1.0 / 60);
     scene.render(rt, kWidth, kHeight);
     s.context->finish();
-    shadowRenders += s.renderer.stats().shadowRenders;
+    const render::RenderStats& drawn = s.renderer.stats();
+    shadowRenders += drawn.shadowRenders;
+    triangles += static_cast<double>(drawn.triangles);
+    drawCalls += drawn.drawCalls;
+    instances += drawn.instances;
   }
   const auto frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["shadedPerPixel"] = samples / kCountedFrames / (kWidth * kHeight);
@@ -117,9 +137,12 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
-  state.counters["triangles"] = static_cast<double>(s.renderer.stats().triangles);
-  state.counters["drawCalls"] = s.renderer.stats().drawCalls;
-  state.counters["instances"] = s.renderer.stats().instances;
+  state.counters["mergedProps"] = scene.stats().mergedProps;
+  state.counters["rebuilt"] = scene.propBatches().stats().rebuilt;
+  state.counters["alone"] = scene.propBatches().stats().drawnAlone;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["drawCalls"] = drawCalls / frames;
+  state.counters["instances"] = instances / frames;
   scene.clear();
   library.clear();
 }

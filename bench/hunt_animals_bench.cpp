@@ -18,6 +18,7 @@
 #include "sdk/weaponkit/raycast_firer.h"
 
 #include "allocation_counter.h"
+#include "callgrind_frames.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ void BM_ClassicAnimalLevelFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) rt.step(1.0 / 60);  // paths found, containers grown
   const std::uint64_t before = bench::allocations.load();
   std::int64_t frames = 0;
+  bench::CallgrindFrames counted(state.max_iterations);
   for (auto _ : state) {
+    counted.frame();
     screen->totalTime = 100;  // keep the level running
     director->currentGameTime = 100;
     rt.step(1.0 / 60);

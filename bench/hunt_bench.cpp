@@ -9,6 +9,8 @@
 #include "game/hunt/directors/game_master.h"
 #include "game/state/data_centre.h"
 
+#include "callgrind_frames.h"
+
 namespace {
 
 void BM_BirdLevelFrame(benchmark::State& state) {
@@ -23,7 +25,9 @@ void BM_BirdLevelFrame(benchmark::State& state) {
   }
   rt.step(1.0 / 60);
   auto* director = rt.findFirst<game::GameMaster>();
+  bench::CallgrindFrames counted(state.max_iterations);
   for (auto _ : state) {
+    counted.frame();
     director->currentGameTime = 100;  // keep the level running
     rt.step(1.0 / 60);
   }

@@ -22,6 +22,7 @@
 #include "sdk/carousel/carousel.h"
 
 #include "allocation_counter.h"
+#include "offscreen_window.h"
 
 namespace {
 
@@ -34,30 +35,15 @@ void prepareProcess() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::log::setEcho(false);
-  app::registerEverything();
-  const auto dir = std::filesystem::temp_directory_path() / "ws_menu_bench";
-  std::filesystem::remove_all(dir);
-  engine::prefs::open(dir);
+  bench::prepareWindowed("ws_menu_bench");
 }
 
 std::unique_ptr<app::GameWindow> openWindow(engine::Runtime& rt) {
-  app::Settings settings;
-  settings.windowWidth = kWidth;
-  settings.windowHeight = kHeight;
-  settings.vsync = false;
-  app::GameWindowOptions options;
-  options.offscreen = true;
-  options.scripted = true;
-  options.dataDir = std::filesystem::temp_directory_path() / "ws_menu_bench";
-  return app::GameWindow::open(rt, settings, options);
+  return bench::openOffscreenWindow(rt, std::filesystem::temp_directory_path() / "ws_menu_bench",
+                                    true, kWidth, kHeight);
 }
 
-void frame(engine::Runtime& rt, app::GameWindow* window) {
-  if (window) window->pumpEvents(static_cast<float>(kDt));
-  rt.step(kDt);
-  if (window) window->present();
-}
+void frame(engine::Runtime& rt, app::GameWindow* window) { bench::windowFrame(rt, window, kDt); }
 
 // The environment row, turned a card every half second so it is always on the move.
 sdk::Carousel& environments(engine::Runtime& rt) {

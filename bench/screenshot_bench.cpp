@@ -18,6 +18,8 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 
+#include "offscreen_window.h"
+
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
@@ -40,29 +42,17 @@ void pushF12(Uint32 type) {
 
 void BM_F12Frame(benchmark::State& state) {
   const bool waitInFrame = state.range(0) != 0;
-  engine::log::setEcho(false);
-  app::registerEverything();
-  const auto dir = std::filesystem::temp_directory_path() / "ws_screenshot_bench";
-  std::filesystem::remove_all(dir);
-  engine::prefs::open(dir);
+  const auto dir = bench::prepareWindowed("ws_screenshot_bench");
   engine::Runtime rt;
-  app::Settings settings;
-  settings.windowWidth = 1280;
-  settings.windowHeight = 720;
-  settings.vsync = false;
-  app::GameWindowOptions options;
-  options.offscreen = true;
-  options.dataDir = dir;
-  std::unique_ptr<app::GameWindow> window = app::GameWindow::open(rt, settings, options);
+  // Not scripted: the F12 key is the player's.
+  std::unique_ptr<app::GameWindow> window = bench::openOffscreenWindow(rt, dir, false);
   if (!window || !rt.scenes().loadSceneNow("ForestEnv01")) {
     state.SkipWithError("no off-screen window or no ForestEnv01");
     return;
   }
   auto frame = [&] {
     const auto start = std::chrono::steady_clock::now();
-    window->pumpEvents(static_cast<float>(kDt));
-    rt.step(kDt);
-    window->present();
+    bench::windowFrame(rt, window.get(), kDt);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   };

@@ -39,6 +39,7 @@
 #include "sdk/ballistics/ballistics_manager.h"
 
 #include "allocation_counter.h"
+#include "offscreen_window.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ void prepareProcess() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::log::setEcho(false);
-  app::registerEverything();
-  const auto dir = std::filesystem::temp_directory_path() / "ws_window_bench";
-  std::filesystem::remove_all(dir);
-  engine::prefs::open(dir);
+  bench::prepareWindowed("ws_window_bench");
 }
 
 engine::MeshRenderer& prop(engine::Runtime& rt, const char* mesh, engine::Vec3 at, int seed) {
@@ -126,22 +123,11 @@ bool loadForest(engine::Runtime& rt) {
 }
 
 std::unique_ptr<app::GameWindow> openWindow(engine::Runtime& rt) {
-  app::Settings settings;
-  settings.windowWidth = kWidth;
-  settings.windowHeight = kHeight;
-  settings.vsync = false;
-  app::GameWindowOptions options;
-  options.offscreen = true;
-  options.scripted = true;
-  options.dataDir = std::filesystem::temp_directory_path() / "ws_window_bench";
-  return app::GameWindow::open(rt, settings, options);
+  return bench::openOffscreenWindow(rt, std::filesystem::temp_directory_path() / "ws_window_bench",
+                                    true, kWidth, kHeight);
 }
 
-void frame(engine::Runtime& rt, app::GameWindow& window) {
-  window.pumpEvents(static_cast<float>(kDt));
-  rt.step(kDt);
-  window.present();  // waits for the picture off-screen
-}
+void frame(engine::Runtime& rt, app::GameWindow& window) { bench::windowFrame(rt, &window, kDt); }
 
 void BM_ForestFrame(benchmark::State& state) {
   prepareProcess();

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "render/font_locator.h"
+#include "render/gpu_uploads.h"
 
 namespace render {
 namespace {
@@ -104,6 +105,7 @@ bool Font::load(const std::string& path) {
 }
 
 bool Font::bake(FontAtlas& atlas, int pixelSize) {
+  ++gpuUploads().glyphAtlases;
   const int glyphArea = (pixelSize + 2) * (pixelSize + 2);
   int side = 64;
   while (side * side < glyphArea * kSlotCount * 6 / 10 && side < 4096) side *= 2;
@@ -169,6 +171,17 @@ const FontAtlas* Font::atlas(float pixelSize) {
   }
   atlases_.push_back(std::move(atlas));
   return atlases_.back().get();
+}
+
+const FontAtlas* Font::nearestAtlas(float pixelSize) {
+  const FontAtlas* nearest = nullptr;
+  for (const auto& a : atlases_) {
+    if (!nearest || std::abs(static_cast<float>(a->pixelSize_) - pixelSize) <
+                        std::abs(static_cast<float>(nearest->pixelSize_) - pixelSize)) {
+      nearest = a.get();
+    }
+  }
+  return nearest ? nearest : atlas(pixelSize);
 }
 
 float Font::kerning(const FontAtlas& atlas, char32_t previous, char32_t codepoint) const {

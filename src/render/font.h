@@ -68,6 +68,8 @@ class Font {
   // when no font is loaded. After many distinct sizes the nearest baked one is returned
   // (compare its pixelSize()). Atlases stay valid as long as the font.
   const FontAtlas* atlas(float pixelSize);
+  // The baked atlas nearest `pixelSize`, baking one only when there is none yet.
+  const FontAtlas* nearestAtlas(float pixelSize);
 
   // Pen advance of one line of text (no '\n' handling), pixels.
   float lineWidth(const FontAtlas& atlas, std::string_view line) const;

@@ -14,6 +14,9 @@ struct Material {
   bool doubleSided = false;          // leaves, wings, grass: no back-face culling
   bool unlit = false;                // muzzle flash, sky props: colour as is, no fog
   bool castsShadow = true;
+  // Moves or changes pose from frame to frame (a bird, an animal, the bullet): its shadow is
+  // drawn each frame over the cached map of everything that stands still.
+  bool moving = false;
 };
 
 }  // namespace render

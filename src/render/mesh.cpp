@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "render/gpu_uploads.h"
+
 namespace render {
 
 Bounds MeshData::bounds() const {
@@ -56,6 +58,7 @@ void Mesh::release() {
 }
 
 void Mesh::upload(const MeshData& data) {
+  ++gpuUploads().meshes;
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -90,6 +90,13 @@ void MeshBuilder::box(const engine::Vec3& center, const engine::Vec3& size) {
 
 void MeshBuilder::cylinder(const engine::Vec3& base, const engine::Vec3& top, float baseRadius,
                            float topRadius, int segments, bool caps) {
+  cylinder(base, top, baseRadius, topRadius, segments, caps ? Ends::Both : Ends::None);
+}
+
+void MeshBuilder::cylinder(const engine::Vec3& base, const engine::Vec3& top, float baseRadius,
+                           float topRadius, int segments, Ends ends) {
+  const bool baseCap = ends == Ends::Base || ends == Ends::Both;
+  const bool topCap = ends == Ends::Top || ends == Ends::Both;
   segments = std::max(segments, 3);
   engine::Vec3 axis = top - base;
   float height = glm::length(axis);
@@ -111,8 +118,8 @@ void MeshBuilder::cylinder(const engine::Vec3& base, const engine::Vec3& top, fl
     engine::Vec3 t0 = ring(top, topRadius, i), t1 = ring(top, topRadius, i + 1);
     if (baseRadius > 1e-6f) convexFace(b0, b1, t1, inside);
     if (topRadius > 1e-6f) convexFace(b0, t1, t0, inside);
-    if (caps && baseRadius > 1e-6f) convexFace(base, b0, b1, inside);
-    if (caps && topRadius > 1e-6f) convexFace(top, t0, t1, inside);
+    if (baseCap && baseRadius > 1e-6f) convexFace(base, b0, b1, inside);
+    if (topCap && topRadius > 1e-6f) convexFace(top, t0, t1, inside);
   }
 }
 

@@ -52,6 +52,11 @@ class MeshBuilder {
   // Tapered cylinder from `base` to `top` (a cone when topRadius is 0).
   void cylinder(const engine::Vec3& base, const engine::Vec3& top, float baseRadius,
                 float topRadius, int segments, bool caps = true);
+  // Which ends of a cylinder are closed: an end that is always hidden (in the ground,
+  // inside a crown or under the next layer) costs triangles for nothing.
+  enum class Ends { None, Base, Top, Both };
+  void cylinder(const engine::Vec3& base, const engine::Vec3& top, float baseRadius,
+                float topRadius, int segments, Ends ends);
   // Faceted ellipsoid with `segments` around y and `rings` from pole to pole.
   void ellipsoid(const engine::Vec3& center, const engine::Vec3& radii, int segments, int rings);
   // Faceted sphere from a subdivided icosahedron; `roughness` moves each corner in or out

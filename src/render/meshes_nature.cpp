@@ -18,18 +18,21 @@ engine::Vec3 onCircle(float radius, float angle, float y = 0.0f) {
 // takes over nearer.
 constexpr float kFarTrees = 75.0f;
 constexpr float kFarConifers = 55.0f;
+constexpr float kFarGrass = 22.0f;
+constexpr float kFarShrubs = 30.0f;
 
 void broadleafShape(MeshBuilder& b, ShapeRandom r, bool far) {
   float height = r.range(3.2f, 4.6f);
   float trunk = r.range(0.16f, 0.24f);
   b.setShadeJitter(0.06f);
   b.setColor(rgb(0x6b4a2f));
-  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, far ? 4 : 7);
+  // The trunk stands in the ground and ends inside the crown, as do the branches: no ends.
+  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, far ? 4 : 7, false);
   for (int i = 0; i < 2; ++i) {
     float a = r.range(0.0f, glm::two_pi<float>());
     if (far) continue;  // branches hide inside the crown from afar
     b.cylinder({0, height * 0.42f, 0}, onCircle(0.75f, a, height * 0.66f), trunk * 0.45f,
-               trunk * 0.2f, 5);
+               trunk * 0.2f, 5, false);
   }
   float crown = r.range(1.2f, 1.6f);
   engine::Vec3 center(0, height * 0.72f + crown * 0.3f, 0);
@@ -52,7 +55,7 @@ void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, bool far) {
   float height = r.range(5.0f, 7.5f);
   b.setShadeJitter(0.05f);
   b.setColor(rgb(0x5a3d28));
-  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, far ? 4 : 6);
+  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, far ? 4 : 6, false);
   const int tiers = 4;
   float base = height * 0.16f;
   float radius = r.range(1.7f, 2.1f);
@@ -64,12 +67,13 @@ void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, bool far) {
     float split = snowy ? 0.5f : 0.0f;
     b.setColor(scaled(needles, 1.0f + 0.06f * static_cast<float>(i)));
     if (snowy) {
-      // Needles below, a snow cap on the upper half of every tier.
+      // Needles below, a snow cap on the upper half of every tier. The cap hides the top
+      // of the needles and its own base: only the needles' underside is closed.
       engine::Vec3 mid(0, base + tierHeight * split, 0);
-      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), sides);
+      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), sides, MeshBuilder::Ends::Base);
       b.setColor(snow);
       b.cylinder(mid + engine::Vec3(0, -0.04f, 0), {0, apex, 0}, radius * (1.0f - split) + 0.05f,
-                 0.0f, sides);
+                 0.0f, sides, false);
     } else {
       b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, sides);
     }
@@ -147,7 +151,13 @@ ModelData dryShrub(std::uint32_t seed) {
   ModelData model;
   model.name = "shrub_dry";
   model.cullDistance = 80.0f;
+  model.cullSpread = 0.25f;
+  model.farDistance = kFarShrubs;
   MeshBuilder b(model.addPart("body").mesh, seed + 41);
+  // The far mesh keeps the twigs that carry a tuft, thinner, and eight-sided tufts: from
+  // there a twig is under a pixel wide and a tuft a few pixels.
+  MeshBuilder far(model.far, seed + 41);
+  far.setShadeJitter(0.08f);
   ShapeRandom& r = b.random();
   int twigs = 6 + static_cast<int>(r.next() % 4);
   b.setShadeJitter(0.08f);
@@ -159,9 +169,14 @@ ModelData dryShrub(std::uint32_t seed) {
     b.setColor(rgb(0x8a6b48));
     b.cylinder(onCircle(0.04f, a), tip, 0.025f, 0.006f, 4, false);
     if (i % 2 == 0) {
-      b.setColor(r.next() % 2 ? rgb(0x9b8a5a) : rgb(0xa89060));
+      far.setColor(rgb(0x8a6b48));
+      far.cylinder(onCircle(0.04f, a), tip, 0.025f, 0.006f, 3, false);
+      const Rgba tuft = r.next() % 2 ? rgb(0x9b8a5a) : rgb(0xa89060);
+      b.setColor(tuft);
+      far.setColor(tuft);
       float s = r.range(0.1f, 0.18f);
       b.icosphere(tip * 0.8f, engine::Vec3(s, s * 0.8f, s), 0, 0.2f);
+      far.ellipsoid(tip * 0.8f, engine::Vec3(s, s * 0.8f, s), 4, 2);
     }
   }
   return model;
@@ -187,10 +202,15 @@ ModelData grassTuft(std::uint32_t seed) {
   ModelData model;
   model.name = "grass_tuft";
   model.castsShadow = false;
-  // Past this a tuft is a few pixels against grass-coloured ground.
+  // Past 30-45 m a tuft is a few pixels against grass-coloured ground; each tuft goes at
+  // its own distance in that band, so the cover thins out rather than ending at a line.
   model.cullDistance = 45.0f;
-  MeshBuilder b(model.addPart("body").mesh, seed + 67);
-  ShapeRandom& r = b.random();
+  model.cullSpread = 1.0f / 3.0f;
+  // From afar every other blade is enough: a tuft there is a dozen pixels high.
+  model.farDistance = kFarGrass;
+  MeshBuilder near(model.addPart("body").mesh, seed + 67);
+  MeshBuilder far(model.far, seed + 67);
+  ShapeRandom& r = near.random();
   int blades = 7 + static_cast<int>(r.next() % 5);
   for (int i = 0; i < blades; ++i) {
     float a = r.range(0.0f, glm::two_pi<float>());
@@ -200,8 +220,13 @@ ModelData grassTuft(std::uint32_t seed) {
     float w = 0.022f;
     std::vector<engine::Vec3> base = {root + onCircle(w, a + 1.57f), root + onCircle(w, a - 1.57f),
                                       root + onCircle(w * 0.4f, a + 3.14f)};
-    b.setColor(mix(rgb(0x4f8a32), rgb(0x86b24c), r.unit()));
-    b.pyramid(base, apex, false);
+    const Rgba colour = mix(rgb(0x4f8a32), rgb(0x86b24c), r.unit());
+    near.setColor(colour);
+    near.pyramid(base, apex, false);
+    if (i % 2 == 0) {
+      far.setColor(colour);
+      far.pyramid(base, apex, false);
+    }
   }
   return model;
 }

@@ -1,5 +1,6 @@
 #include "render/model.h"
 
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -79,15 +80,37 @@ engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
   return engine::Mat4(1.0f);
 }
 
+float Model::cullDistanceAt(const engine::Vec3& position) const {
+  if (cullSpread_ <= 0.0f) return cullDistance_;
+  // A hash of the position in centimetres: the same copy always gets the same distance.
+  const auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(position.x * 100.0f));
+  const auto z = static_cast<std::uint32_t>(static_cast<std::int32_t>(position.z * 100.0f));
+  std::uint32_t h = x * 0x9e3779b1u ^ (z + 0x7f4a7c15u) * 0x85ebca6bu;
+  h ^= h >> 15;
+  h *= 0x2c1b3c6du;
+  h ^= h >> 12;
+  const float unit = static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+  return cullDistance_ * (1.0f - cullSpread_ * unit);
+}
+
 Model::Model(const ModelData& data)
     : name_(data.name),
       anchors_(data.anchors),
       unlit_(data.unlit),
       castsShadow_(data.castsShadow),
-      cullDistance_(data.cullDistance) {
+      cullDistance_(data.cullDistance),
+      cullSpread_(engine::clamp01(data.cullSpread)) {
   if (data.farDistance > 0.0f && !data.far.indices.empty()) {
     farMesh_.upload(data.far);
     farDistance_ = data.farDistance;
+    farData_ = std::make_shared<const MeshData>(data.far);
+  }
+  const bool onePropPart = data.parts.size() == 1 && data.parts[0].joint == Joint::Fixed &&
+                           data.parts[0].farDistance <= 0.0f && !data.parts[0].mesh.indices.empty();
+  if (onePropPart) {
+    nearData_ = std::make_shared<const MeshData>(data.parts[0].mesh);
+  } else {
+    farData_.reset();
   }
   parts_.reserve(data.parts.size());
   bool first = true;

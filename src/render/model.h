@@ -58,6 +58,10 @@ struct ModelData {
   // Metres from the camera beyond which the model is not drawn at all (0: always drawn);
   // small props vanish into the grass long before this.
   float cullDistance = 0.0f;
+  // Each placed copy vanishes at its own distance, up to this fraction nearer than
+  // `cullDistance` (picked from its position), so a field thins out instead of ending at
+  // a line (0: all at `cullDistance`).
+  float cullSpread = 0.0f;
   // A cheaper single mesh drawn instead of the parts beyond `farDistance` metres (0: none).
   MeshData far;
   float farDistance = 0.0f;
@@ -101,9 +105,17 @@ class Model {
   bool unlit() const { return unlit_; }
   bool castsShadow() const { return castsShadow_; }
   float cullDistance() const { return cullDistance_; }
+  // The cull distance of the copy standing at `position` (see ModelData::cullSpread).
+  float cullDistanceAt(const engine::Vec3& position) const;
+  // The nearest any copy is culled at.
+  float nearestCull() const { return cullDistance_ * (1.0f - cullSpread_); }
   // The low-detail mesh and the distance it takes over at; farMesh() invalid when none.
   const Mesh& farMesh() const { return farMesh_; }
   float farDistance() const { return farDistance_; }
+  // Props of one fixed part keep their triangles on the CPU too, so copies standing still
+  // can be merged into larger meshes (PropBatches); nullptr for every other model.
+  const MeshData* nearData() const { return nearData_.get(); }
+  const MeshData* farData() const { return farData_.get(); }
 
  private:
   std::string name_;
@@ -113,6 +125,9 @@ class Model {
   bool unlit_ = false;
   bool castsShadow_ = true;
   float cullDistance_ = 0.0f;
+  float cullSpread_ = 0.0f;
+  std::shared_ptr<const MeshData> nearData_;
+  std::shared_ptr<const MeshData> farData_;
   Mesh farMesh_;
   float farDistance_ = 0.0f;
 };

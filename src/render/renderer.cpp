@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -16,13 +17,22 @@ constexpr std::uint8_t kDoubleSided = 1;
 constexpr std::uint8_t kUnlit = 2;
 constexpr std::uint8_t kNoShadow = 4;
 constexpr std::uint8_t kInView = 1;
-constexpr std::uint8_t kInShadow = 2;
+constexpr std::uint8_t kInShadow = 2;        // a still caster in the shadow square
+constexpr std::uint8_t kInMovingShadow = 4;  // a moving one
 
-// The shadow map is rendered again after this many frames, or sooner when the camera has
-// moved this far or turned by more than about ten degrees since it was.
-constexpr std::int64_t kShadowRefreshFrames = 2;
-constexpr float kShadowMoveMetres = 1.0f;
-constexpr float kShadowTurnCosine = 0.985f;
+// One still caster's share of the sum that tells when the cached shadow layer is out of
+// date: its mesh and every bit of its matrix, well mixed so that sums rarely collide.
+std::uint64_t casterKey(const Mesh& mesh, const engine::Mat4& model) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ reinterpret_cast<std::uintptr_t>(&mesh);
+  std::uint32_t words[16];
+  std::memcpy(words, &model[0][0], sizeof(words));
+  for (int i = 0; i < 16; ++i) {
+    h ^= words[i];
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  return h;
+}
 
 // The six clip planes of a view-projection matrix (inside where dot(plane, p) >= 0).
 void extractPlanes(const engine::Mat4& m, engine::Vec4 (&planes)[6]) {
@@ -132,7 +142,6 @@ void Renderer::beginFrame(int width, int height, const engine::Vec3& clearColor)
   width_ = width;
   height_ = height;
   stats_ = {};
-  ++frame_;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -154,25 +163,15 @@ void Renderer::beginPass(const Camera& camera, const Environment& environment,
   extractPlanes(viewProjection_, viewPlanes_);
   shadowsThisPass_ =
       environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
-  shadowRefresh_ = shadowsThisPass_ && options.shadows == ShadowMode::Render &&
-                   shadowStale(camera, environment);
+  shadowRefresh_ = shadowsThisPass_ && options.shadows == ShadowMode::Render;
+  stillCasters_ = 0;
+  movingCasters_ = 0;
+  cachedWanted_ = false;
   if (shadowRefresh_) {
-    shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
+    const bool moved = shadowMap_.place(camera, environment.sunDirection, environment.shadowDistance);
     extractPlanes(shadowMap_.viewProjection(), shadowPlanes_);
-    shadowValid_ = true;
-    shadowFrame_ = frame_;
-    shadowEye_ = camera.position;
-    shadowLook_ = camera.forward();
-    shadowSun_ = environment.sunDirection;
-    shadowDistance_ = environment.shadowDistance;
+    cachedWanted_ = moved || !cachedValid_ || cachedStale_;
   }
-}
-
-bool Renderer::shadowStale(const Camera& camera, const Environment& environment) const {
-  return !shadowValid_ || frame_ - shadowFrame_ >= kShadowRefreshFrames ||
-         glm::distance(camera.position, shadowEye_) > kShadowMoveMetres ||
-         glm::dot(camera.forward(), shadowLook_) < kShadowTurnCosine ||
-         environment.sunDirection != shadowSun_ || environment.shadowDistance != shadowDistance_;
 }
 
 void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Mat4& model) {
@@ -188,7 +187,15 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const engine::Ma
   if (!visibility) ++stats_.culled;
   bool casts = material.castsShadow && !material.unlit;
   if (casts && shadowRefresh_ && sphereInside(shadowPlanes_, center, radius)) {
-    visibility |= kInShadow;
+    if (material.moving) {
+      visibility |= kInMovingShadow;
+      ++movingCasters_;
+      shadowMap_.addMover(center, radius);
+    } else {
+      // Still casters are only listed when the cached layer is drawn this pass.
+      if (cachedWanted_) visibility |= kInShadow;
+      stillCasters_ += casterKey(mesh, model);
+    }
   }
   if (!visibility) return;
   std::uint8_t flags = (material.doubleSided ? kDoubleSided : 0) | (material.unlit ? kUnlit : 0) |
@@ -202,12 +209,15 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
   Material m = material;
   m.unlit = m.unlit || model.unlit();
   m.castsShadow = m.castsShadow && model.castsShadow();
+  // Flapping wings and striding legs change the shadow every frame.
+  m.moving = m.moving || pose.flapDegrees != 0.0f || pose.strideDegrees != 0.0f;
   // Props with a cull distance and models with a far mesh choose by distance from the
   // camera (squared, to skip the root for the thousands of props in a forest).
   if (model.cullDistance() > 0.0f || model.farDistance() > 0.0f) {
-    engine::Vec3 offset = engine::Vec3(transform[3]) - camera_.position;
+    const engine::Vec3 at(transform[3]);
+    engine::Vec3 offset = at - camera_.position;
     float distance2 = glm::dot(offset, offset);
-    float cull = model.cullDistance();
+    float cull = model.cullDistanceAt(at);
     if (cull > 0.0f && distance2 > cull * cull) return;
     float far = model.farDistance();
     if (far > 0.0f && distance2 > far * far) {
@@ -229,7 +239,7 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
   }
 }
 
-void Renderer::buildRuns() {
+void Renderer::buildRuns(bool cachedShadows, bool movingShadows) {
   order_.resize(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
@@ -241,20 +251,23 @@ void Renderer::buildRuns() {
   });
   instances_.clear();
   runs_.clear();
-  for (int shadowPass = 0; shadowPass < 2; ++shadowPass) {
-    std::uint8_t bit = shadowPass ? kInShadow : kInView;
+  const std::uint8_t layers[3] = {kInView, cachedShadows ? kInShadow : std::uint8_t{0},
+                                  movingShadows ? kInMovingShadow : std::uint8_t{0}};
+  for (std::uint8_t bit : layers) {
+    if (!bit) continue;
+    const std::uint8_t shadow = bit == kInView ? 0 : bit;
     for (std::uint32_t index : order_) {
       const DrawItem& item = items_[index];
       if (!(item.visibility & bit)) continue;
-      // The depth pass ignores textures and flags, so its runs group by mesh alone.
-      bool same = !runs_.empty() && runs_.back().shadow == (shadowPass != 0) &&
+      // The depth passes ignore textures and flags, so their runs group by mesh alone.
+      bool same = !runs_.empty() && runs_.back().shadow == shadow &&
                   runs_.back().mesh == item.mesh &&
-                  (shadowPass ||
-                   (runs_.back().texture == item.texture && runs_.back().flags == item.flags));
+                  (shadow || (runs_.back().texture == item.texture &&
+                              runs_.back().flags == item.flags));
       if (same) {
         ++runs_.back().count;
       } else {
-        runs_.push_back({item.mesh, item.texture, item.flags, shadowPass != 0,
+        runs_.push_back({item.mesh, item.texture, item.flags, shadow,
                          static_cast<int>(instances_.size()), 1});
       }
       instances_.push_back(item.instance);
@@ -270,10 +283,22 @@ void Renderer::buildRuns() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void Renderer::renderShadows() {
-  if (scissor_) glDisable(GL_SCISSOR_TEST);
-  shadowMap_.beginRender();
+void Renderer::renderShadowRuns(std::uint8_t layer) {
   ++stats_.shadowRenders;
+  for (const Run& run : runs_) {
+    if (run.shadow != layer) continue;
+    run.mesh->bindInstances(instanceBuffer_,
+                            static_cast<std::size_t>(run.first) * sizeof(InstanceData));
+    run.mesh->drawInstanced(run.count);
+    ++stats_.drawCalls;
+    const auto triangles = static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
+    stats_.triangles += triangles;
+    stats_.shadowTriangles += triangles;
+  }
+}
+
+void Renderer::renderShadows(bool cachedShadows, bool movingShadows) {
+  if (scissor_) glDisable(GL_SCISSOR_TEST);
   depth_.use();
   Shader::set(depthViewProjection_, shadowMap_.viewProjection());
   glEnable(GL_DEPTH_TEST);
@@ -281,13 +306,14 @@ void Renderer::renderShadows() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  for (const Run& run : runs_) {
-    if (!run.shadow) continue;
-    run.mesh->bindInstances(instanceBuffer_,
-                            static_cast<std::size_t>(run.first) * sizeof(InstanceData));
-    run.mesh->drawInstanced(run.count);
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
+  if (cachedShadows) {
+    shadowMap_.beginCached();
+    renderShadowRuns(kInShadow);
+    ++stats_.cachedShadowRenders;
+  }
+  if (movingShadows) {
+    shadowMap_.beginLive();
+    renderShadowRuns(kInMovingShadow);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer_));
@@ -345,8 +371,21 @@ void Renderer::endPass() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  buildRuns();
-  if (shadowRefresh_) renderShadows();
+  // The cached layer is drawn again only when what it shows changed: at once for a new
+  // square or sun, a frame late for a still caster that changed (known only once every
+  // caster has been seen). The moving casters go over a copy of it whenever there are any
+  // (and when they have just all gone, the cached layer is shown again by itself).
+  const bool cached = cachedWanted_;
+  const bool moving = shadowRefresh_ && movingCasters_ > 0;
+  if (shadowRefresh_ && !cached && stillCasters_ != cachedCasters_) cachedStale_ = true;
+  buildRuns(cached, moving);
+  if (cached || moving) renderShadows(cached, moving);
+  if (shadowRefresh_ && !moving) shadowMap_.showCached();
+  if (cached) {
+    cachedValid_ = true;
+    cachedStale_ = false;
+    cachedCasters_ = stillCasters_;
+  }
   renderOpaque();
   float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
   if (pass_.drawSky) {

@@ -4,8 +4,9 @@
 // requests, culls them against the view and the sun's shadow square, sorts them by
 // flags, texture and mesh, and draws each run with one instanced call. Every list and
 // buffer is kept between frames, so a steady scene allocates nothing per frame. The sun's
-// shadow map is rendered every other frame (and at once when the view jumps or turns):
-// it is the dearest pass for the software rasteriser, and a frame-old map looks the same.
+// shadow map is the dearest pass for the software rasteriser: what stands still is drawn
+// into it only when the sun, the shadowed square or a still caster changes, and the moving
+// casters over a copy of it each frame (see ShadowMap).
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,9 @@ struct RenderStats {
   int instances = 0;
   int culled = 0;  // requests outside the view (they may still cast shadows)
   std::size_t triangles = 0;
-  int shadowRenders = 0;  // shadow maps rendered (the others reuse the last one)
+  int shadowRenders = 0;  // shadow layers drawn: the cached one and the moving casters'
+  int cachedShadowRenders = 0;  // of those, the cached layer of still casters
+  std::size_t shadowTriangles = 0;  // of `triangles`, those drawn into the shadow layers
 };
 
 struct RendererOptions {
@@ -87,23 +90,22 @@ class Renderer {
     const Mesh* mesh;
     const Texture* texture;
     std::uint8_t flags;       // kDoubleSided | kUnlit
-    std::uint8_t visibility;  // kInView | kInShadow
+    std::uint8_t visibility;  // kInView | kInShadow | kInMovingShadow
     InstanceData instance;
   };
   struct Run {
     const Mesh* mesh;
     const Texture* texture;
     std::uint8_t flags;
-    bool shadow;
+    std::uint8_t shadow;  // 0: the view; kInShadow or kInMovingShadow: that shadow layer
     int first;
     int count;
   };
 
-  // True when the shadow map must be rendered again for this view: it is old, never
-  // drawn, or the camera, sun or covered distance moved on since it was.
-  bool shadowStale(const Camera& camera, const Environment& environment) const;
-  void buildRuns();
-  void renderShadows();
+  void buildRuns(bool cachedShadows, bool movingShadows);
+  // Draws the shadow runs of one layer (kInShadow: the cached one) into the bound map.
+  void renderShadowRuns(std::uint8_t layer);
+  void renderShadows(bool cachedShadows, bool movingShadows);
   void renderOpaque();
 
   struct LitUniforms {
@@ -141,14 +143,15 @@ class Renderer {
   bool inPass_ = false;
   bool shadowsThisPass_ = false;
   bool shadowRefresh_ = false;  // this pass renders the shadow map
-  // What the shadow map was last rendered for.
-  bool shadowValid_ = false;
-  std::int64_t frame_ = 0;
-  std::int64_t shadowFrame_ = 0;
-  engine::Vec3 shadowEye_{0.0f};
-  engine::Vec3 shadowLook_{0.0f};
-  engine::Vec3 shadowSun_{0.0f};
-  float shadowDistance_ = 0.0f;
+  bool cachedWanted_ = false;   // this pass draws the cached shadow layer
+  // An order-free sum of what the still casters in the square are (mesh and matrix); the
+  // cached layer is drawn again (the next pass) when it differs from the one it was drawn
+  // with.
+  std::uint64_t stillCasters_ = 0;
+  std::uint64_t cachedCasters_ = 0;
+  bool cachedValid_ = false;
+  bool cachedStale_ = false;  // a still caster changed: the next pass draws the cached layer
+  int movingCasters_ = 0;
   engine::Vec4 viewPlanes_[6];
   engine::Vec4 shadowPlanes_[6];
   engine::Mat4 viewProjection_{1.0f};

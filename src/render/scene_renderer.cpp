@@ -21,6 +21,10 @@ namespace {
 // Emitters and the sun are found by query, which allocates; the world is re-scanned only
 // when its entity count changes, and at this many frames at the latest.
 constexpr std::int64_t kRescanFrames = 120;
+// A renderer counts as moving (its shadow drawn each frame, not cached) for this many
+// frames after it appears, and for good once it has moved: what moved once (a creature)
+// will move again, and each change between still and moving redraws the cached shadows.
+constexpr std::int64_t kSettleFrames = 10;
 
 Camera viewOf(const engine::Camera& c) {
   Camera view;
@@ -48,6 +52,10 @@ struct SceneRenderer::Cached {
   Gait gait;  // legged models: how they walk, lean and fall
   bool resolved = false;
   bool seen = false;
+  engine::Mat4 world{0.0f};  // as last drawn
+  std::int64_t appearedFrame = 0;
+  bool drawn = false;
+  bool moved = false;
 };
 
 SceneRenderer::SceneRenderer(Renderer& renderer, MeshLibrary& library,
@@ -59,6 +67,7 @@ SceneRenderer::SceneRenderer(Renderer& renderer, MeshLibrary& library,
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::clear() {
+  props_.clear();
   cache_.clear();
   textures_.clear();
 }
@@ -70,7 +79,9 @@ Environment SceneRenderer::environmentForScene(std::string_view sceneName) {
 }
 
 SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
-  Cached& c = cache_[r.id()];
+  auto [entry, fresh] = cache_.try_emplace(r.id());
+  Cached& c = entry->second;
+  if (fresh) c.appearedFrame = frame_;
   c.seen = true;
   const meshes::MeshSpec& s = c.meshSpec;
   bool same = c.resolved && s.name == r.mesh && s.variant == r.variant &&
@@ -103,14 +114,28 @@ const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
   return nullptr;
 }
 
+void SceneRenderer::setPropBatching(bool on) {
+  if (!on) props_.clear();
+  propBatching_ = on;
+}
+
 void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, double time) {
-  Cached& c = resolve(r);
+  drawRenderer(r, resolve(r), time);
+}
+
+void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, Cached& c, double time) {
   if (!c.model) return;
   Material m;
   m.color = toVec4(r.colour);
   m.texture = c.texture;
   m.castsShadow = r.castShadows;
   engine::Mat4 world = r.transform().localToWorld();
+  if (world != c.world) {
+    c.moved = c.moved || c.drawn;
+    c.world = world;
+  }
+  c.drawn = true;
+  m.moving = c.moved || frame_ - c.appearedFrame < kSettleFrames;
   // The bullet-time target is drawn as it was at the replayed moment, wings included.
   if (bulletTime_.active() && bulletTime_.overridePose(r.transform(), world)) time = bulletTime_.replayTime();
   PoseParams pose;
@@ -239,7 +264,9 @@ void SceneRenderer::drawBullet() {
   engine::Mat4 pose;
   if (!bulletTime_.bulletMatrix(pose)) return;
   if (!bulletModel_) bulletModel_ = library_.get({"bullet", "", 0});
-  if (bulletModel_) renderer_.draw(*bulletModel_, Material{}, pose);
+  Material flying;
+  flying.moving = true;
+  if (bulletModel_) renderer_.draw(*bulletModel_, flying, pose);
   // A thin wake of disturbed air behind it.
   constexpr int kTrail = 14;
   for (int i = 1; i <= kTrail; ++i) {
@@ -264,6 +291,7 @@ void SceneRenderer::pruneCache() {
 
 void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   stats_ = {};
+  frame_ = runtime.clock().frameCount;
   const engine::Camera* main = engine::mainCamera(runtime);
   const engine::Color background = main ? main->backgroundColour : engine::Color{0, 0, 0, 1};
   renderer_.beginFrame(width, height, {background.r, background.g, background.b});
@@ -287,6 +315,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].renderers.clear();
   batchCount_ = 0;
   renderer_.beginPass(mainView, env);
+  if (propBatching_) props_.beginFrame(mainView.position);
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
@@ -307,8 +336,17 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
         batches_[b].renderers.push_back(r);
         continue;
       }
-      drawRenderer(*r, time);
+      Cached& c = resolve(*r);
+      if (propBatching_ && c.model && props_.absorb(*r, *c.model, c.texture)) {
+        ++stats_.meshRenderers;
+        continue;
+      }
+      drawRenderer(*r, c, time);
     }
+  }
+  if (propBatching_) {
+    props_.draw(renderer_);
+    stats_.mergedProps = props_.stats().merged;
   }
   drawParticles();
   drawBullet();

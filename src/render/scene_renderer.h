@@ -7,6 +7,7 @@
 // the rest of the atmosphere comes from setEnvironment(). While bullet time plays, the
 // world is drawn from the bullet-time camera instead, without the weapon passes.
 #include <functional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "render/bullet_time.h"
 #include "render/mesh_library.h"
+#include "render/prop_batches.h"
 #include "render/renderer.h"
 #include "render/texture_cache.h"
 
@@ -25,12 +27,14 @@ class Atmosphere;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+struct SceneData;
 }  // namespace engine
 
 namespace render {
 
 struct SceneStats {
-  int meshRenderers = 0;    // drawn this frame, all cameras
+  int meshRenderers = 0;    // drawn this frame, all cameras (merged props included)
+  int mergedProps = 0;      // still props drawn by tile batches
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
   bool bulletTime = false;  // drawn from the bullet-time camera
@@ -60,12 +64,21 @@ class SceneRenderer {
   // Whether the cameras under the main one (the weapon) are drawn; off while the player
   // looks through the scope.
   void setWeaponPasses(bool on) { weaponPasses_ = on; }
+  // Whether still props are merged into tile batches (PropBatches). Off by default: with
+  // every copy of a mesh already one instanced draw, the software rasteriser measured the
+  // tiles' extra draws and coarser culling dearer than what merging saves.
+  void setPropBatching(bool on);
+  PropBatches& propBatches() { return props_; }
 
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(engine::Runtime& runtime, int width, int height);
   const SceneStats& stats() const { return stats_; }
   // Frees cached models and textures (call before the GL context goes).
   void clear();
+  // Builds and uploads now every model and texture the scene's renderers ask for, active
+  // or not, and those of `templates` (what the scene may spawn), so its frames never wait
+  // for a first upload. Returns the number of models and textures asked for.
+  std::size_t warmUp(engine::Runtime& runtime, std::span<const engine::SceneData* const> templates);
 
   // The look of a hunting scene by name: "ForestEnv02" desert, "ForestEnv03" snow forest,
   // anything else grass forest.
@@ -79,11 +92,14 @@ class SceneRenderer {
   };
 
   Cached& resolve(const engine::MeshRenderer& renderer);
+  // The model (and texture) of one renderer, as authored in a scene or template.
+  void prepare(const meshes::MeshSpec& model, const std::string& texture);
   // The camera `renderer` sits under (the main one for what the player carries), or
   // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
                                     const engine::Camera* main) const;
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
+  void drawRenderer(const engine::MeshRenderer& renderer, Cached& cached, double time);
   void refreshSceneLists(engine::Runtime& runtime);
   // The scene's own atmosphere (when it has one) and its nearest lamps.
   void applySceneAtmosphere(Environment& env, const engine::Vec3& eye) const;
@@ -98,6 +114,7 @@ class SceneRenderer {
   Environment environment_;
   SceneStats stats_;
   std::unordered_map<engine::ObjectId, Cached> cache_;
+  std::int64_t frame_ = 0;  // the runtime's frame being drawn
   std::vector<CameraBatch> batches_;
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;
@@ -113,6 +130,8 @@ class SceneRenderer {
   double lastRealtime_ = -1;
   const Model* bulletModel_ = nullptr;
   bool weaponPasses_ = true;
+  PropBatches props_;
+  bool propBatching_ = false;
 };
 
 }  // namespace render

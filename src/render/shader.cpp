@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "render/gpu_uploads.h"
 
 namespace render {
 namespace {
 
 GLuint compile(const char* name, GLenum stage, const char* source) {
+  ++gpuUploads().shaders;
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

@@ -136,8 +136,19 @@ void main() {
   vec3 d = normalize(vRay);
   vec3 sky = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6))
                         : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+  // The disc (s^800) and the glow (s^12) by repeated squaring: the same values as pow(),
+  // without its logarithm and exponential for every sky pixel.
   float s = max(dot(d, uToSun), 0.0);
-  sky += uSunColor * (pow(s, 800.0) * 1.5 + pow(s, 12.0) * 0.18);
+  float s4 = s * s;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float s256 = s32 * s32;
+  s256 *= s256;
+  s256 *= s256;
+  float s512 = s256 * s256;
+  sky += uSunColor * (s512 * s256 * s32 * 1.5 + s8 * s4 * 0.18);
   fragColor = vec4(sky, 1.0);
 }
 )";

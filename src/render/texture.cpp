@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "render/gpu_uploads.h"
+
 namespace render {
 namespace {
 
@@ -57,6 +59,7 @@ void Texture::create(int width, int height, TextureFormat format, const void* pi
   height_ = height;
   format_ = format;
   mipmaps_ = mipmaps && format != TextureFormat::Depth24;
+  if (pixels) ++gpuUploads().textures;
   GlFormat f = glFormat(format);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -75,6 +78,7 @@ void Texture::create(int width, int height, TextureFormat format, const void* pi
 }
 
 void Texture::update(const void* pixels) {
+  ++gpuUploads().textures;
   GlFormat f = glFormat(format_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

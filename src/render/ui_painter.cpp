@@ -216,7 +216,7 @@ void UiPainter::line(const engine::Vec2& a, const engine::Vec2& b, float thickne
 }
 
 float UiPainter::text(Font& font, std::string_view text, const Rect& box, const TextStyle& style) {
-  const FontAtlas* atlas = font.atlas(style.size);
+  const FontAtlas* atlas = style.passingSize ? font.nearestAtlas(style.size) : font.atlas(style.size);
   if (!atlas || text.empty()) return 0.0f;
   float scale = style.size / static_cast<float>(atlas->pixelSize());
   float lineHeight = atlas->lineHeight() * scale * style.lineSpacing;

@@ -27,6 +27,9 @@ struct TextStyle {
   TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
   bool wrap = false;         // break lines to the box's width
   float lineSpacing = 1.0f;  // multiple of the font's line height
+  // A size in passing (text under an element whose scale is animated): drawn from the
+  // nearest atlas already baked, so a pop-up's growth bakes no atlas per frame.
+  bool passingSize = false;
 };
 
 // Where filled images start filling from.

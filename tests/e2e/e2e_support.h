@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/registration.h"
+#include "app/window/game_window.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
@@ -58,6 +59,22 @@ inline std::vector<std::string> errorsSince(std::size_t from) {
     if (line.level == engine::LogLevel::Error && line.text.rfind("AdManager missing", 0) != 0)
       out.push_back(line.text);
   return out;
+}
+
+// The game's window drawn off-screen at `width` x `height` without vsync, its files in
+// `data`; `scripted` leaves player input aside. Null where the machine cannot draw.
+inline std::unique_ptr<app::GameWindow> offscreenWindow(engine::Runtime& rt, const TempDir& data,
+                                                        int width, int height,
+                                                        app::Settings settings = {},
+                                                        bool scripted = true) {
+  settings.windowWidth = width;
+  settings.windowHeight = height;
+  settings.vsync = false;
+  app::GameWindowOptions wo;
+  wo.offscreen = true;
+  wo.scripted = scripted;
+  wo.dataDir = data.path();
+  return app::GameWindow::open(rt, settings, wo);
 }
 
 // An offscreen OpenGL context of `width` x `height` with a ready renderer; both null where

@@ -63,14 +63,7 @@ class HuntView : public ::testing::Test {
   }
   bool open(const char* scene, app::Settings settings = {}, bool scripted = true) {
     if (!rt_->scenes().loadSceneNow(scene)) return false;
-    settings.windowWidth = kWidth;
-    settings.windowHeight = kHeight;
-    settings.vsync = false;
-    app::GameWindowOptions wo;
-    wo.offscreen = true;
-    wo.scripted = scripted;
-    wo.dataDir = data_.path();
-    window_ = app::GameWindow::open(*rt_, settings, wo);
+    window_ = e2e::offscreenWindow(*rt_, data_, kWidth, kHeight, settings, scripted);
     return window_ != nullptr;
   }
   void run(double seconds) {

@@ -168,47 +168,82 @@ TEST_F(OffscreenRenderTest, WeaponPassDrawsOverTheWorldAfterItsDepthClear) {
   EXPECT_GT(img.pixel(5, 5)[2], 200);  // the wall fills the rest
 }
 
-TEST_F(OffscreenRenderTest, ShadowMapIsRenderedEveryOtherFrameOrAtOnceWhenTheViewJumps) {
+TEST_F(OffscreenRenderTest, CachedShadowsAreRedrawnOnlyWhenTheSunTheSquareOrAStillCasterChanges) {
   const Model* tree = library_->get({"tree_broadleaf", "", 1});
   const Model* ground = library_->get({"plane", "", 0});
-  ASSERT_TRUE(tree && ground);
+  const Model* cube = library_->get({"cube", "", 0});
+  ASSERT_TRUE(tree && ground && cube);
   const Environment grass = environmentPreset(EnvironmentPreset::GrassForest);
   Environment lowSun = grass;
   lowSun.sunDirection = engine::normalize(engine::Vec3(-0.8f, -0.4f, 0.45f));
+  // The square is kept until its ideal centre drifts a quarter of its radius (7.5 m of a
+  // 60 m map): a small step and a small turn keep it, a long step or a wide turn move it.
   struct Step {
     const char* what;
     engine::Vec3 position;
     float yaw;
     const Environment* environment;
-    int renders;
+    engine::Vec3 treeOffset;
+    float cube;  // the moving caster's place along z; 0: not drawn
+    int cachedRenders;
+    int layers;  // shadow layers drawn: the cached one and the moving casters'
   };
   const engine::Vec3 start{500, 2, 500};  // far from any earlier test's view
+  const engine::Vec3 walked = start + engine::Vec3(0, 0, 9);
   const Step steps[] = {
-      {"a new view", start, 0, &grass, 1},
-      {"the same view a frame later", start, 0, &grass, 0},
-      {"two frames after the last map", start, 0, &grass, 1},
-      {"a small step", start + engine::Vec3(0.3f, 0, 0), 0, &grass, 0},
-      {"a jump of two metres", start + engine::Vec3(2.3f, 0, 0), 0, &grass, 1},
-      {"a turn of thirty degrees", start + engine::Vec3(2.3f, 0, 0), 30, &grass, 1},
-      {"a moved sun", start + engine::Vec3(2.3f, 0, 0), 30, &lowSun, 1},
+      {"a new view", start, 0, &grass, {}, 0, 1, 1},
+      {"the same view a frame later", start, 0, &grass, {}, 0, 0, 0},
+      {"the same view two frames later", start, 0, &grass, {}, 0, 0, 0},
+      {"a small step", start + engine::Vec3(0.8f, 0, 0), 0, &grass, {}, 0, 0, 0},
+      {"a turn of twenty degrees", start, 20, &grass, {}, 0, 0, 0},
+      {"a walk of nine metres", walked, 0, &grass, {}, 0, 1, 1},
+      {"a half turn", walked, 180, &grass, {}, 0, 1, 1},
+      {"a moved sun", walked, 180, &lowSun, {}, 0, 1, 1},
+      {"the same again", walked, 180, &lowSun, {}, 0, 0, 0},
+      {"a still caster moved", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 0, 0},
+      {"the next frame, once every caster was seen", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 1, 1},
+      {"a moving caster appears", walked, 180, &lowSun, {0.5f, 0, 0}, -3.0f, 0, 1},
+      {"it moves on", walked, 180, &lowSun, {0.5f, 0, 0}, 3.0f, 0, 1},
+      {"and on", walked, 180, &lowSun, {0.5f, 0, 0}, 1.0f, 0, 1},
+      {"and back where it appeared", walked, 180, &lowSun, {0.5f, 0, 0}, -3.0f, 0, 1},
+      {"it is gone", walked, 180, &lowSun, {0.5f, 0, 0}, 0, 0, 0},
   };
-  Image previous;
+  Image previous, beforeMoving, firstMoving;
+  int frame = 0;
   for (const Step& step : steps) {
     Camera camera;
     camera.position = step.position;
     camera.rotation = engine::euler(20, step.yaw, 0);
     renderer_->beginFrame(kWidth, kHeight);
     renderer_->beginPass(camera, *step.environment, {.drawSky = false});
-    renderer_->draw(*ground, Material{}, at(start + engine::Vec3(0, -2, 8), 3.0f));
-    renderer_->draw(*tree, Material{}, at(start + engine::Vec3(0, -2, 8)));
-    renderer_->endPass();
-    EXPECT_EQ(renderer_->stats().shadowRenders, step.renders) << step.what;
-    Image frame = grab();
-    // The map kept from the frame before shades the unchanged view exactly as a fresh one.
-    if (step.renders == 0 && step.position == steps[0].position) {
-      EXPECT_EQ(frame.rgba, previous.rgba) << step.what;
+    const engine::Vec3 ahead = start + engine::Vec3(0, -2, step.yaw > 90 ? -8.0f : 8.0f);
+    renderer_->draw(*ground, Material{}, at(ahead, 30.0f));
+    renderer_->draw(*tree, Material{}, at(ahead + step.treeOffset));
+    if (step.cube != 0) {
+      Material moving;
+      moving.moving = true;
+      renderer_->draw(*cube, moving, at(ahead + engine::Vec3(-1.5f, 1.5f, step.cube)));
     }
-    previous = std::move(frame);
+    renderer_->endPass();
+    EXPECT_EQ(renderer_->stats().cachedShadowRenders, step.cachedRenders) << step.what;
+    EXPECT_EQ(renderer_->stats().shadowRenders, step.layers) << step.what;
+    Image frameImage = grab();
+    // The kept map shades an unchanged view exactly as a fresh one; a live layer patched
+    // where its last movers were shades as one copied whole; and once the moving caster is
+    // gone its shadow goes with it.
+    if (frame == 1 || frame == 2 || frame == 8) {
+      EXPECT_EQ(frameImage.rgba, previous.rgba) << step.what;
+    }
+    if (frame == 10) beforeMoving = frameImage;
+    if (frame == 11) firstMoving = frameImage;
+    if (frame == 14) {
+      EXPECT_EQ(frameImage.rgba, firstMoving.rgba) << step.what;
+    }
+    if (frame == 15) {
+      EXPECT_EQ(frameImage.rgba, beforeMoving.rgba) << step.what;
+    }
+    previous = std::move(frameImage);
+    ++frame;
   }
 }
 

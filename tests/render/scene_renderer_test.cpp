@@ -118,5 +118,35 @@ TEST_F(SceneRendererTest, EditedMeshNamesTakeEffectAndUnknownOnesAreLoggedOnce) 
   EXPECT_EQ(scene_->stats().meshRenderers, 1);
 }
 
+TEST_F(SceneRendererTest, WhatMovesCastsItsShadowEachFrameAndWhatStandsStillIsCached) {
+  Environment env;
+  env.fogDensity = 0;  // shadows on
+  scene_->setEnvironment(env);
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  eye.transform().setLocalPosition({900, 2, 900});
+  cube("Rock", {900, 0, 906}, {1, 1, 1, 1});
+  engine::MeshRenderer& deer = cube("Deer", {902, 0, 906}, {1, 1, 1, 1});
+  // Cached layer draws and layers in all over a run of frames.
+  auto frames = [&](int n, bool walk) {
+    int cached = 0, layers = 0;
+    for (int i = 0; i < n; ++i) {
+      if (walk) deer.transform().setLocalPosition(deer.transform().localPosition() + engine::Vec3(0.01f, 0, 0));
+      rt_.step(1.0 / 60);
+      scene_->render(rt_, kWidth, kHeight);
+      cached += renderer_->stats().cachedShadowRenders;
+      layers += renderer_->stats().shadowRenders;
+    }
+    return std::pair{cached, layers};
+  };
+  // New renderers count as moving for their first frames, then both settle in the cache.
+  EXPECT_EQ(frames(30, false), std::pair(2, 12))
+      << "an empty cache and ten frames of moving casters, then the settled ones cached once";
+  EXPECT_EQ(frames(20, false), std::pair(0, 0)) << "a still scene draws no shadows";
+  // The deer walks: it leaves the cache once, and from then on only its own layer is drawn.
+  EXPECT_EQ(frames(20, true), std::pair(1, 21));
+  EXPECT_EQ(frames(20, false), std::pair(0, 20)) << "what moved once stays a moving caster";
+}
+
 }  // namespace
 }  // namespace render

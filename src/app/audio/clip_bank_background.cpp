@@ -9,11 +9,29 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "app/audio/clip_bank.h"
 #include "app/audio/synth.h"
 #include "engine/core/log.h"
 
 namespace app {
+
+namespace {
+
+// Synthesis is background work: on a machine with few cores the frame's threads (the game
+// and the software rasteriser's) go first, so a clip being made never lengthens a frame.
+void yieldToFrames() {
+#ifdef __linux__
+  // A thread's nice value is its own on Linux; a failure leaves it as it was.
+  (void)setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+#endif
+}
+
+}  // namespace
 
 struct ClipBank::Background {
   std::mutex mutex;
@@ -29,6 +47,7 @@ struct ClipBank::Background {
   std::thread thread;
 
   void run() {
+    yieldToFrames();
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [&] { return stop || !queue.empty(); });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <system_error>
@@ -14,11 +15,13 @@
 #include "app/window/window_icon.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/ui/ui_service.h"
 #include "render/font.h"
+#include "render/gpu_uploads.h"
 #include "render/gl_context.h"
 #include "render/image.h"
 #include "render/mesh_library.h"
@@ -277,14 +280,18 @@ void GameWindow::applySettings(const Settings& settings) {
   }
 }
 
+float GameWindow::magnificationTextSize(int height) {
+  return 22.0f * static_cast<float>(height) / 720.0f;
+}
+
 void GameWindow::drawMagnification(int w, int h) {
   // The power on the dark rim, lower right of the eyepiece, where the wheel's change shows.
-  const float unit = static_cast<float>(h) / 720.0f;
   const render::ScopeStyle lens;
   const float radius = static_cast<float>(std::min(w, h)) * lens.radiusFraction;
   const engine::Vec2 at(static_cast<float>(w) * 0.5f + radius * 0.86f, static_cast<float>(h) * 0.5f + radius * 0.84f);
   const char* label = scope_.magnification() >= 8.0f ? "8x" : "4x";
-  painter_->text(*font_, label, at, 22 * unit, {0.9f, 0.9f, 0.85f, 0.9f}, render::TextAlign::Center);
+  painter_->text(*font_, label, at, magnificationTextSize(h), {0.9f, 0.9f, 0.85f, 0.9f},
+                 render::TextAlign::Center);
 }
 
 bool GameWindow::touchControlsWanted() const {
@@ -323,12 +330,36 @@ void GameWindow::drawScene(int w, int h) {
   if (camera) camera->fieldOfView = gameFov;
 }
 
+void GameWindow::warmUp() {
+  // Menus spawn no creatures: only a world seen through a camera gets the templates.
+  templates_.clear();
+  if (engine::mainCamera(runtime_)) {
+    if (templateNames_.empty()) {
+      std::error_code ec;
+      const std::filesystem::path folder = runtime_.options().assetDir / "templates";
+      for (const auto& file : std::filesystem::directory_iterator(folder, ec))
+        if (file.path().extension() == ".json") templateNames_.push_back(file.path().stem().string());
+      std::sort(templateNames_.begin(), templateNames_.end());
+    }
+    for (const std::string& name : templateNames_)
+      if (const engine::SceneData* data = runtime_.scenes().templateData(name)) templates_.push_back(data);
+  }
+  const std::uint64_t before = render::gpuUploads().total();
+  const std::size_t asked = scene_->warmUp(runtime_, templates_);
+  ui_->warmUp(runtime_, width(), height());
+  if (const render::FontAtlas* atlas = font_->atlas(magnificationTextSize(height()))) atlas->texture();
+  engine::logInfo("window: {} warmed up: {} looks, {} uploads", sceneLook_, asked,
+                  render::gpuUploads().total() - before);
+}
+
 void GameWindow::draw() {
+  const auto started = std::chrono::steady_clock::now();
   const int w = width(), h = height();
   const std::string& sceneName = runtime_.scenes().activeSceneName();
   if (sceneName != sceneLook_) {
     sceneLook_ = sceneName;
     scene_->setEnvironment(render::SceneRenderer::environmentForScene(sceneName));
+    warmUp();
   }
   const double now = runtime_.clock().realtime;
   if (lastDrawSeconds_ >= 0 && now > lastDrawSeconds_) stats_.record(now - lastDrawSeconds_);
@@ -357,6 +388,11 @@ void GameWindow::draw() {
     painter_->end();
   }
   ++framesDrawn_;
+  lastDraw_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  lastDraw_.shadowMaps = renderer_->stats().shadowRenders;
+  lastDraw_.drawCalls = renderer_->stats().drawCalls;
+  lastDraw_.triangles = renderer_->stats().triangles;
+  lastDraw_.shadowTriangles = renderer_->stats().shadowTriangles;
   if (screenshotWanted_) {
     screenshotWanted_ = false;
     queueBackBuffer(nextScreenshotPath(options_.dataDir, std::time(nullptr)));

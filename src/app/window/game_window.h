@@ -19,6 +19,7 @@
 
 namespace engine {
 class Runtime;
+struct SceneData;
 }
 
 namespace render {
@@ -96,6 +97,15 @@ class GameWindow {
   bool bulletTimeShown() const;
   // Whether the last frame drew the on-screen touch controls.
   bool touchControlsShown() const { return touchShown_; }
+  // What the last draw() cost, for the --stats trace.
+  struct DrawWork {
+    double seconds = 0;
+    int shadowMaps = 0;
+    int drawCalls = 0;
+    std::size_t triangles = 0;
+    std::size_t shadowTriangles = 0;
+  };
+  const DrawWork& lastDraw() const { return lastDraw_; }
 
  private:
   GameWindow(engine::Runtime& runtime, const Settings& settings, const GameWindowOptions& options);
@@ -110,7 +120,11 @@ class GameWindow {
   // This frame's look conversion: the game's gains, the scope's scale and sway.
   LookFrame lookFrame();
   void drawScene(int width, int height);
+  // A new scene's models and textures, and those of every template a world may spawn,
+  // uploaded before its first frame is drawn.
+  void warmUp();
   void drawMagnification(int width, int height);
+  static float magnificationTextSize(int height);  // pixels per em
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -134,12 +148,15 @@ class GameWindow {
   bool touchShown_ = true;
   bool fedMouse_ = false;  // a stand-in player moved the mouse this frame
   std::string sceneLook_;  // scene whose environment the scene renderer has
+  std::vector<std::string> templateNames_;  // listed at the first world's warm-up
+  std::vector<const engine::SceneData*> templates_;  // this warm-up's
   bool fullscreen_ = false;
   bool vsynced_ = false;
   bool relativeMouse_ = false;
   bool screenshotWanted_ = false;
   bool controllersStarted_ = false;
   long framesDrawn_ = 0;
+  DrawWork lastDraw_;
 };
 
 }  // namespace app

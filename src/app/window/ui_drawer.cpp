@@ -142,13 +142,41 @@ void UiDrawer::draw(engine::Runtime& runtime, int width, int height, bool hovera
 
   const engine::Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   painter_.begin(width, height);
-  for (engine::Canvas* c : order_)
-    drawTree(c->entity(), {engine::Vec2(0), screen}, c->scaleFor(screen));
+  for (engine::Canvas* c : order_) {
+    canvasScale_ = c->scaleFor(screen);
+    drawTree(c->entity(), {engine::Vec2(0), screen}, canvasScale_);
+  }
   painter_.end();
 
   hovered_ = hoverable_ ? hoverCandidate_ : nullptr;
   if (in && in->pointerDown()) pressed_ = hovered_;
   if (!held) pressed_.reset();
+}
+
+void UiDrawer::warmUp(engine::Runtime& runtime, int width, int height) {
+  rescan(runtime);
+  const engine::Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  for (const engine::Ref<engine::Canvas>& ref : canvases_)
+    if (const engine::Canvas* c = ref.get()) warmUpTree(c->entity(), c->scaleFor(screen));
+}
+
+void UiDrawer::warmUpTree(const engine::Entity& e, float scale) {
+  // A pop-up waiting at scale 0 shows at its full size. Its atlases and pictures are
+  // uploaded now too.
+  const engine::UiRect* r = e.getComponent<engine::UiRect>();
+  const float inside = r && r->scale > 0 ? r->scaleInside(scale) : scale;
+  for (const auto& owned : e.components()) {
+    const engine::Component* c = owned.get();
+    if (const auto* text = dynamic_cast<const engine::Text*>(c)) {
+      if (const render::FontAtlas* atlas = font_.atlas(static_cast<float>(text->fontSize) * inside))
+        atlas->texture();
+    } else if (const auto* image = dynamic_cast<const engine::Image*>(c)) {
+      if (!image->sprite.empty()) textures_.get(image->sprite);
+    } else if (const auto* raw = dynamic_cast<const engine::RawImage*>(c)) {
+      if (!raw->texture.empty()) textures_.get(raw->texture);
+    }
+  }
+  for (const engine::Transform* child : e.transform().children()) warmUpTree(child->entity(), inside);
 }
 
 void UiDrawer::drawTree(const engine::Entity& e, const engine::Rect& parent, float scale) {
@@ -245,6 +273,7 @@ void UiDrawer::drawElement(const engine::Entity& e, const engine::Rect& rect, fl
       style.align = horizontalOf(text->alignment);
       style.verticalAlign = verticalOf(text->alignment);
       style.wrap = true;
+      style.passingSize = scale != canvasScale_;
       if (text->outline.a > 0) {
         render::TextStyle rim = style;
         rim.color = tintFor(look, rgba(text->outline));

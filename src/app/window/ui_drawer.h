@@ -40,6 +40,10 @@ class UiDrawer {
   // the pointer is a free mouse cursor, so what lies under it shows as hovered.
   void draw(engine::Runtime& runtime, int width, int height, bool hoverable);
   // The spinner of a loading screen, centred; `time` in seconds turns it.
+  // Bakes and uploads now the glyph atlas of every text the scene's canvases hold, shown or
+  // not, at the size it is drawn at on a screen of `width` x `height`, and loads every
+  // picture they show: a panel's first showing then uploads nothing.
+  void warmUp(engine::Runtime& runtime, int width, int height);
   void drawBusyIndicator(engine::Runtime& runtime, int width, int height, double time);
 
   // Whether the on-screen touch controls (and what lies under them) are drawn.
@@ -53,6 +57,7 @@ class UiDrawer {
   void rescan(engine::Runtime& runtime);
   void collect(const engine::Entity& e, bool underCanvas);
   void drawTree(const engine::Entity& e, const engine::Rect& parent, float scale);
+  void warmUpTree(const engine::Entity& e, float scale);
   void drawElement(const engine::Entity& e, const engine::Rect& rect, float scale);
   void trackPointer(const engine::Entity& e, const engine::Rect& rect);
 
@@ -64,6 +69,7 @@ class UiDrawer {
   std::size_t scannedEntities_ = static_cast<std::size_t>(-1);
   std::int64_t scannedFrame_ = -1000;
   int screenHeight_ = 0;
+  float canvasScale_ = 1;  // of the canvas being drawn: text drawn at another is in passing
   engine::Vec2 pointer_{0};
   bool hoverable_ = false;
   bool touchShown_ = true;

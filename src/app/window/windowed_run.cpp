@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "render/font_locator.h"
+#include "render/gpu_uploads.h"
 
 namespace app {
 namespace {
@@ -91,6 +93,8 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const O
   wo.fontFile = fontFile;
 
   std::unique_ptr<WindowedRun> run(new WindowedRun(runtime, o, std::move(step)));
+  run->dataDir_ = dataDir;
+  if (o.stats) run->trace_ = std::make_unique<FrameTrace>();
   run->window_ = GameWindow::open(runtime, settings, wo);
   if (!run->window_) {
     const bool asked = o.window || o.fullscreen || !o.screenshot.empty() || shots;
@@ -125,13 +129,40 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, const O
 void WindowedRun::frame(double dt, bool wallClock) {
   const double start = steadySeconds();
   const double period = lastFrameStart_ < 0 ? 0 : start - lastFrameStart_;
-  if (lastFrameStart_ >= 0) stats_.record(period);
+  if (lastFrameStart_ >= 0) {
+    stats_.record(period);
+    if (trace_) {
+      traced_.ms = static_cast<float>(period * 1000.0);
+      trace_->record(traced_);
+    }
+  }
   lastFrameStart_ = start;
   const double stepDt = wallClock ? (period > 0 ? period : 1.0 / 60.0) : dt;
 
+  const engine::Clock& clock = runtime_.clock();
+  const double accumulated = clock.fixedAccumulator;
+  const std::uint64_t uploads = render::gpuUploads().total();
   window_->pumpEvents(static_cast<float>(stepDt));
+  const double stepStart = steadySeconds();
   step_(stepDt);
+  const double stepEnd = steadySeconds();
   window_->present();
+
+  if (trace_) {
+    const GameWindow::DrawWork& drawn = window_->lastDraw();
+    traced_.frame = clock.frameCount;
+    traced_.drawMs = static_cast<float>(drawn.seconds * 1000.0);
+    traced_.simMs = static_cast<float>((stepEnd - stepStart - drawn.seconds) * 1000.0);
+    traced_.presentMs = static_cast<float>((steadySeconds() - stepEnd) * 1000.0);
+    traced_.shadowMaps = drawn.shadowMaps;
+    traced_.drawCalls = drawn.drawCalls;
+    traced_.triangles = static_cast<int>(drawn.triangles);
+    traced_.shadowTriangles = static_cast<int>(drawn.shadowTriangles);
+    traced_.uploads = static_cast<int>(render::gpuUploads().total() - uploads);
+    const double fixed = clock.fixedDeltaTime > 0 ? clock.fixedDeltaTime : 1;
+    traced_.fixedSteps = static_cast<int>(
+        std::lround((accumulated + clock.deltaTime - clock.fixedAccumulator) / fixed));
+  }
 
   // Off-screen frames run flat out; a visible window keeps to its cap, and a script
   // shown on screen plays at the pace of its virtual clock.
@@ -175,9 +206,20 @@ int WindowedRun::finish(bool ranScript) {
   if (!window_->finishScreenshots()) code = 1;  // one taken by F12 or a script step failed
   if (o.stats) {
     fmt::print("{}\n", FrameStats::format(stats_.summary()));
+    reportTrace();
     std::fflush(stdout);
   }
   return code;
+}
+
+void WindowedRun::reportTrace() const {
+  if (!trace_ || trace_->size() == 0) return;
+  const std::filesystem::path file = dataDir_ / "frame_trace.csv";
+  const bool written = trace_->writeCsv(file);
+  const std::string longest = trace_->longest(5);
+  engine::logInfo("frame trace: {} frames{}; {}", trace_->size(),
+                  written ? " in " + file.string() : "", longest);
+  fmt::print("frame trace: {}{}\n", written ? file.string() + "; " : "", longest);
 }
 
 }  // namespace app

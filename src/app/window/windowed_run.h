@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/window/frame_stats.h"
+#include "app/window/frame_trace.h"
 
 namespace engine {
 class Runtime;
@@ -68,12 +69,17 @@ class WindowedRun {
  private:
   WindowedRun(engine::Runtime& runtime, const Options& options, StepFn step);
   void frame(double dt, bool wallClock);
+  // Under --stats: the trace file in the data folder and its longest frames on the terminal.
+  void reportTrace() const;
 
   engine::Runtime& runtime_;
   const Options& options_;
   StepFn step_;
   std::unique_ptr<GameWindow> window_;
   FrameStats stats_;
+  std::unique_ptr<FrameTrace> trace_;  // under --stats
+  FrameTraceRow traced_;               // the frame in progress, recorded when the next starts
+  std::filesystem::path dataDir_;
   double minFrameSeconds_ = 0;  // pacing; 0 = as fast as possible
   double lastFrameStart_ = -1;  // seconds on the steady clock
 };

@@ -13,7 +13,10 @@ void Entity::setLayer(int layer) {
     logError("layer {} of '{}' is outside 0..31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  // Services that mirror the entity (its physics bodies) learn of it as of a move.
+  transform_->changed();
 }
 
 void Entity::setActive(bool active) { runtime_->setEntityActive(*this, active); }

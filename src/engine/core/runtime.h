@@ -154,6 +154,10 @@ class Runtime {
   void setEntityTag(Entity& e, std::string_view tag);
   const std::string& tagName(int tagId) const { return tagNames_[static_cast<std::size_t>(tagId)]; }
   void reparent(Transform& child, Transform* parent);
+  void noteMovedTransform(Transform& t);  // by a watched transform that changed
+  // Moves the watched transforms (and holders of watched ones) that changed since the last
+  // call into `out`, live ones only, each once; the list starts anew.
+  void takeMovedTransforms(std::vector<Transform*>& out);
   void applyActivation(Entity& root);  // after loading: runs creation and enable hooks
   Entity& createDetachedEntity(std::string name);  // no hooks until applyActivation
   void destroyImmediate(Entity& entity);  // scene unloads; hooks run now
@@ -207,6 +211,7 @@ class Runtime {
   Random random_;
   std::vector<std::unique_ptr<Entity>> entities_;
   std::vector<Entity*> roots_;
+  std::vector<ObjectId> movedTransforms_;  // ids: a listed transform may be destroyed
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
   std::vector<Component*> updaters_;     // those whose type has onUpdate, same order
   std::vector<Component*> lateUpdaters_; // those whose type has onLateUpdate
@@ -219,6 +224,7 @@ class Runtime {
   std::vector<TagBucket> tagBuckets_;
   std::vector<std::string> tagNames_;
   std::unordered_map<std::string, int, StringHash, std::equal_to<>> tagIds_;
+  mutable std::size_t lastTagAsked_ = 0;  // tag id of the last look-up by name
   std::unique_ptr<SceneManager> scenes_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;

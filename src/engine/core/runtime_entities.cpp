@@ -41,8 +41,12 @@ void Runtime::reparent(Transform& child, Transform* parent) {
     auto it = std::find(roots_.begin(), roots_.end(), &e);
     if (it != roots_.end()) roots_.erase(it);
   }
+  // Watches below the child now count under its new ancestors.
+  const std::uint32_t watchers = child.watchers_;
+  if (watchers && child.parent_) child.parent_->addWatchers(-static_cast<std::int64_t>(watchers));
   child.parent_ = parent;
-  ++child.version_;
+  if (watchers && parent) parent->addWatchers(watchers);
+  child.changed();
   if (parent) {
     parent->children_.push_back(&child);
   } else {
@@ -52,6 +56,21 @@ void Runtime::reparent(Transform& child, Transform* parent) {
     const bool parentActive = parent ? parent->entity().activeInHierarchy_ : true;
     refreshActivation(e, parentActive);
   }
+}
+
+void Runtime::noteMovedTransform(Transform& t) {
+  movedTransforms_.push_back(t.id());
+}
+
+void Runtime::takeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  for (const ObjectId id : movedTransforms_) {
+    auto* t = static_cast<Transform*>(findObject(id));
+    if (!t) continue;
+    t->moved_ = false;
+    out.push_back(t);
+  }
+  movedTransforms_.clear();
 }
 
 void Runtime::attachComponent(Entity& e, std::unique_ptr<Component> owned, const TypeInfo& type) {
@@ -181,7 +200,7 @@ Entity& Runtime::clone(const Entity& original, const Vec3& position, const Quat&
     dst.transform_->localPosition_ = src.transform_->localPosition_;
     dst.transform_->localRotation_ = src.transform_->localRotation_;
     dst.transform_->localScale_ = src.transform_->localScale_;
-    ++dst.transform_->version_;
+    dst.transform_->changed();
     if (newParent) reparent(dst.transform(), newParent);
     for (auto& c : src.components_) {
       if (c.get() == src.transform_ || c->destroying_ || !c->type_->create) continue;

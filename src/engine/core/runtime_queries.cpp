@@ -43,8 +43,13 @@ void Runtime::removeFromTagIndex(Entity& e) {
 }
 
 const Runtime::TagBucket* Runtime::bucket(std::string_view tag) const {
+  // A frame asks for the same tag again and again (every target counts "Animal"), so the
+  // last answer is tried before the hash. Tag ids are never reused.
+  if (tagNames_[lastTagAsked_] == tag) return &tagBuckets_[lastTagAsked_];
   auto it = tagIds_.find(tag);
-  return it == tagIds_.end() ? nullptr : &tagBuckets_[static_cast<std::size_t>(it->second)];
+  if (it == tagIds_.end()) return nullptr;
+  lastTagAsked_ = static_cast<std::size_t>(it->second);
+  return &tagBuckets_[lastTagAsked_];
 }
 
 std::vector<Component*> Runtime::findAll(const TypeInfo& type) const {

@@ -24,6 +24,23 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
 }
 
+void Transform::watch() { addWatchers(1); }
+
+void Transform::unwatch() {
+  if (watchers_ > 0) addWatchers(-1);
+}
+
+void Transform::addWatchers(std::int64_t count) {
+  for (Transform* t = this; t; t = t->parent_) {
+    t->watchers_ = static_cast<std::uint32_t>(t->watchers_ + count);
+  }
+}
+
+void Transform::noteMoved() {
+  moved_ = true;
+  runtime().noteMovedTransform(*this);
+}
+
 Transform* Transform::find(std::string_view path) const {
   const Transform* t = this;
   while (!path.empty() && t) {
@@ -75,16 +92,22 @@ Mat4 Transform::localToWorld() const {
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Transform::markWorldStale() {
+  worldStale_ = true;
+  for (Transform* c : children_)
+    if (!c->worldStale_) c->markWorldStale();
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+void Transform::refreshWorld() const {
+  if (parent_) {
+    const WorldPose& p = parent_->world();
+    world_.position = parent_->transformPoint(localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStale_ = false;
 }
 
 void Transform::setPosition(const Vec3& p) {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an entity, relative to its parent. World values are
-// derived on demand from the chain of parents.
+// derived from the chain of parents on first read and kept until this transform, a parent
+// or the parenting changes, so repeated world getters cost a flag test.
 #include <cstdint>
 #include <vector>
 
@@ -28,15 +29,15 @@ class Transform final : public Component {
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++version_;
+    changed();
   }
   void setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    changed();
   }
   void setLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++version_;
+    changed();
   }
   Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
@@ -49,9 +50,20 @@ class Transform final : public Component {
     return stamp;
   }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // A service that mirrors this transform's world pose (a physics body) watches it: from
+  // then on a change of its pose, of an ancestor's or of its parent puts the changed
+  // transform on the runtime's moved list (Runtime::takeMovedTransforms), so the service
+  // visits what moved instead of checking everything it mirrors. Counted: one unwatch
+  // per watch.
+  void watch();
+  void unwatch();
+  // Whether this transform or one of its descendants is watched.
+  bool watchedBelow() const { return watchers_ > 0; }
+
+  // A root's world pose is its local one, read without the cache.
+  Vec3 position() const { return parent_ ? world().position : localPosition_; }
+  Quat rotation() const { return parent_ ? world().rotation : localRotation_; }
+  Vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }
   void setPosition(const Vec3& p);
   void setRotation(const Quat& q);
   Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
@@ -79,13 +91,40 @@ class Transform final : public Component {
  private:
   friend class Runtime;
   friend class Entity;
+  struct WorldPose {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
+
+  // Every change of the local pose or of the parent goes through here.
+  void changed() {
+    ++version_;
+    if (!worldStale_) markWorldStale();
+    if (watchers_ && !moved_) noteMoved();
+  }
+  void noteMoved();
+  void addWatchers(std::int64_t count);  // to this transform and its ancestors
+  // Marks this transform and its subtree stale. A stale transform's subtree is stale
+  // already (a world pose is only refreshed after its parent's), so the walk stops there.
+  void markWorldStale();
+  const WorldPose& world() const {
+    if (worldStale_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+
   Transform* parent_ = nullptr;
   // Next to parent_: poseStamp() walks both up the chain, one cache line per transform.
   std::uint64_t version_ = 1;
+  std::uint32_t watchers_ = 0;  // watches of this transform and of its descendants
+  bool moved_ = false;          // on the runtime's moved list
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable bool worldStale_ = true;
+  mutable WorldPose world_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -109,6 +110,37 @@ struct NavMesh::Impl {
     }
     return ref;
   }
+
+  // The same answer as `nearest` with a box of half-size `reach`, found in a small box
+  // first. Detour ranks polygons by distance, a point over a polygon counting only its
+  // height beyond the climb; every polygon that ranks at least as well as the small box's
+  // answer then has its nearest point within that distance plus the climb. So when that
+  // bound fits inside the small box, no polygon outside it could have won, and the
+  // polygons inside come in the same order either way.
+  dtPolyRef nearestWithin(const Vec3& p, float reach, Vec3& onMesh) const {
+    constexpr float kFirstReach = 1.0f;  // metres: a walker's feet are this near the mesh
+    constexpr float kMargin = 0.01f;
+    if (reach > 2 * kFirstReach) {
+      dtPolyRef ref = 0;
+      Vec3 found(0.0f);
+      bool over = false;
+      const Vec3 box(kFirstReach);
+      if (dtStatusSucceed(query->findNearestPoly(ptr(p), ptr(box), &filter, &ref, &found.x, &over)) &&
+          ref) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        const float climb = tile->header->walkableClimb;
+        const float bound =
+            over ? std::max(std::abs(found.y - p.y), climb) : glm::distance(p, found) + climb;
+        if (bound + kMargin < kFirstReach) {
+          onMesh = found;
+          return ref;
+        }
+      }
+    }
+    return nearest(p, Vec3(reach), onMesh);
+  }
 };
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {
@@ -189,7 +221,7 @@ bool NavMesh::empty() const { return !impl_->mesh || impl_->stats.polygons == 0;
 std::optional<Vec3> NavMesh::samplePosition(const Vec3& point, float maxDistance) const {
   if (!impl_->query || !finite(point) || !(maxDistance >= 0)) return std::nullopt;
   Vec3 onMesh(0.0f);
-  if (!impl_->nearest(point, Vec3(maxDistance), onMesh)) return std::nullopt;
+  if (!impl_->nearestWithin(point, maxDistance, onMesh)) return std::nullopt;
   // The search is a box; the answer must lie within the sphere.
   if (glm::distance(point, onMesh) > maxDistance) return std::nullopt;
   return onMesh;

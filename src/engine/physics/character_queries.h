@@ -39,15 +39,19 @@ bool visitOverlapping(const btDbvtBroadphase& broadphase, NodeStack& stack, cons
 }
 
 // What lies around one character's move, gathered from the broadphase once so that the
-// move's many queries test a short list. A query reaching outside the gathered box walks
-// the broadphase itself, so every answer is the same as a walk's.
+// move's many queries test a short list. A query reaching outside the gathered box gathers
+// again around both boxes, grown by the slack, so a move that is pushed or slides further
+// than foreseen walks the broadphase once more, not once per query; every answer is the
+// same as a walk's.
 class Neighbourhood {
  public:
   Neighbourhood(const btDbvtBroadphase& broadphase, NodeStack& stack,
                 std::vector<btBroadphaseProxy*>& nearby)
       : broadphase_(broadphase), stack_(stack), nearby_(nearby) {}
 
-  void gather(const btVector3& lo, const btVector3& hi) {
+  // `slack`: metres added on every side when a query outgrows the box.
+  void gather(const btVector3& lo, const btVector3& hi, btScalar slack) {
+    slack_ = slack;
     nearby_.clear();
     lo_ = lo;
     hi_ = hi;
@@ -62,10 +66,16 @@ class Neighbourhood {
   // true; returns whether one did.
   template <typename Visit>
   bool visit(const btVector3& lo, const btVector3& hi, Visit&& visit) {
-    const bool inside = gathered_ && lo.x() >= lo_.x() && lo.y() >= lo_.y() &&
-                        lo.z() >= lo_.z() && hi.x() <= hi_.x() && hi.y() <= hi_.y() &&
-                        hi.z() <= hi_.z();
-    if (!inside) return visitOverlapping(broadphase_, stack_, lo, hi, visit);
+    if (!gathered_) return visitOverlapping(broadphase_, stack_, lo, hi, visit);
+    const bool inside = lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() &&
+                        hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+    if (!inside) {
+      const btVector3 pad(slack_, slack_, slack_);
+      btVector3 wideLo = lo_, wideHi = hi_;
+      wideLo.setMin(lo - pad);
+      wideHi.setMax(hi + pad);
+      gather(wideLo, wideHi, slack_);
+    }
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (btBroadphaseProxy* proxy : nearby_) {
       if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box) && visit(proxy)) {
@@ -80,6 +90,7 @@ class Neighbourhood {
   NodeStack& stack_;
   std::vector<btBroadphaseProxy*>& nearby_;
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  btScalar slack_ = 0;
   bool gathered_ = false;
 };
 

@@ -56,8 +56,7 @@ class Collider : public Component {
   bool appliedTrigger_ = false;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1, 0, 0, 0};
-  // Pose stamp of the transform at the last full sync; unchanged means nothing to send.
-  std::uint64_t syncedStamp_ = ~0ull;
+  bool dirty_ = false;                 // on the service's list of colliders to sync
   std::size_t serviceSlot_ = kNoSlot;  // place in the service's list while enabled
 };
 

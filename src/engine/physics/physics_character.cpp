@@ -192,7 +192,7 @@ class Mover {
   // Gathers what lies within `around` metres of the capsule at `c`, for the move's queries.
   void gatherAround(const btVector3& c, btScalar around) {
     const btVector3 pad(around, around, around);
-    near_.gather(c + localLo_ - pad, c + localHi_ + pad);
+    near_.gather(c + localLo_ - pad, c + localHi_ + pad, kGatherSlack);
   }
 
   // The box every query so far lay inside (padded).
@@ -228,11 +228,28 @@ class Mover {
     hi.setMax(to);
     reach(lo, hi);
     ProbeCallback probe(from, to, &object_, mask_);
-    world_.rayTest(from, to, probe);
+    castProbe(lo, hi, probe);
     // The edge must also be one the move could step onto: a capsule pressed against the
     // side of a high ledge touches its edge the same way, and must not climb it.
     return probe.hasHit() && probe.m_hitPointWorld.y() <= maxStandY_ &&
            walkable(probe.m_hitNormalWorld.safeNormalize());
+  }
+
+  // The probe ray against what lies in its box, as the world's ray test would, from the
+  // move's neighbourhood.
+  void castProbe(const btVector3& lo, const btVector3& hi, ProbeCallback& probe) const {
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(probe.m_rayFromWorld);
+    to.setOrigin(probe.m_rayToWorld);
+    near_.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
+      if (!probe.needsCollision(proxy)) return false;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), probe);
+      return probe.m_closestHitFraction == 0;
+    });
   }
 
   // Records a contact of a pass; returns true when the fall has reached standing ground.
@@ -413,14 +430,15 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
   const bool wasGrounded = ch->grounded;
   MoveMemo& memo = ch->memo;
   btVector3 c = start;
+  // One walk of the broadphase serves the reuse check and, failing that, the whole move.
+  const btScalar step = wasGrounded ? ch->stepOffset : 0;  // only grounded moves step
+  mover.gatherAround(c, move.length() + step + ch->skinWidth + kGatherSlack);
   if (sameMove(memo, impl_->staticVersion, start, move, wasGrounded, mask, *ch) &&
       !movableWithin(near, self, mask, memo.reachMin, memo.reachMax)) {
     c = memo.end;
     mover.flags = memo.flags;
     mover.grounded = memo.grounded;
   } else {
-    const btScalar step = wasGrounded ? ch->stepOffset : 0;  // only grounded moves step
-    mover.gatherAround(c, move.length() + step + ch->skinWidth + kGatherSlack);
     mover.recover(c);
     const btVector3 recovered = c;
     if (mover.attempt(c, move, wasGrounded, wasGrounded)) {

@@ -95,7 +95,6 @@ void PhysicsService::removeBody(Collider& c) {
 
 void PhysicsService::rebuild(Collider& c) {
   removeBody(c);
-  c.syncedStamp_ = ~0ull;
   Entity& e = c.entity();
   const Transform& t = e.transform();
   Rigidbody* rb = nullptr;
@@ -213,6 +212,7 @@ void PhysicsService::colliderEnabled(Collider& c) {
   if (c.serviceSlot_ == Collider::kNoSlot) {
     c.serviceSlot_ = colliders_.size();
     colliders_.push_back(&c);
+    c.transform().watch();
   }
   Rigidbody* rb = c.entity().getComponent<Rigidbody>();
   if (dynamic_cast<CharacterBody*>(&c) || (rb && rb->isActiveAndEnabled())) {
@@ -237,6 +237,11 @@ void PhysicsService::forgetCollider(Collider& c) {
   last->serviceSlot_ = c.serviceSlot_;
   colliders_.pop_back();
   c.serviceSlot_ = Collider::kNoSlot;
+  c.transform().unwatch();
+  if (c.dirty_) {
+    std::erase(dirty_, &c);
+    c.dirty_ = false;
+  }
 }
 
 void PhysicsService::rigidbodyEnabled(Rigidbody& rb) {
@@ -260,13 +265,6 @@ void PhysicsService::syncCollider(Collider& c) {
   if (c.role_ == Collider::Role::None) return;
   Entity& e = c.entity();
   const Transform& t = e.transform();
-  // Most colliders of a scene (trunks, rocks, walls) never move or change: skip them
-  // without computing their world pose.
-  const bool posed = c.role_ == Collider::Role::Static || c.role_ == Collider::Role::Attached;
-  const std::uint64_t stamp = t.poseStamp();
-  if (posed && c.body_ && stamp == c.syncedStamp_ && e.layer() == c.appliedLayer_ &&
-      c.isTrigger == c.appliedTrigger_ && c.shapeKey() == c.appliedKey_)
-    return;
   const Vec3 scale = absoluteScale(t);
   const std::uint64_t key = c.shapeKey();
   const bool reshaped = key != c.appliedKey_ || scale != c.appliedScale_;
@@ -280,6 +278,8 @@ void PhysicsService::syncCollider(Collider& c) {
   }
   if (c.role_ == Collider::Role::Character) {
     syncCharacter(static_cast<CharacterBody&>(c));
+    c.appliedKey_ = key;
+    c.appliedTrigger_ = c.isTrigger;  // a character's capsule is never a trigger
     return;
   }
   if (c.isTrigger != c.appliedTrigger_) {
@@ -301,7 +301,6 @@ void PhysicsService::syncCollider(Collider& c) {
   if (c.role_ != Collider::Role::Primary) {
     pushPose(world_, c.body_, t, c.syncedPosition_, c.syncedRotation_);
   }
-  c.syncedStamp_ = posed ? stamp : ~0ull;
 }
 
 void PhysicsService::syncRigidbody(Rigidbody& rb) {
@@ -361,30 +360,53 @@ void PhysicsService::writeBack(Rigidbody& rb) {
   rb.syncedRotation_ = t.rotation();
 }
 
-// A scene's colliders sit all over memory, and checking an unchanged one is a chain of
-// dependent loads (collider, entity, transform, its parents). Fetching the next ones'
-// objects a few steps ahead lets those misses overlap instead of queueing one by one.
-void PhysicsService::syncColliders() {
-  const std::size_t n = colliders_.size();
-  // Every cache line the check reads (objects do not start on a line boundary).
-  auto fetch = [](const void* p, std::size_t size) {
-    const char* bytes = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
-    __builtin_prefetch(bytes + size - 1);
-  };
-  // A collider's shape fields (read by its shape key) follow the base class.
-  constexpr std::size_t kColliderBytes = sizeof(Collider) + 32;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + 24 < n) fetch(colliders_[i + 24], kColliderBytes);
-    if (i + 16 < n) fetch(&colliders_[i + 16]->entity(), sizeof(Entity));
-    if (i + 8 < n) fetch(&colliders_[i + 8]->entity().transform(), sizeof(Transform));
-    if (i + 4 < n) {
-      if (const Transform* parent = colliders_[i + 4]->entity().transform().parent()) {
-        fetch(parent, sizeof(Transform));
-      }
+// Colliders learn of moves through their transforms (watched while the collider is
+// enabled): only what moved, or whose parent moved, is visited.
+void PhysicsService::markMoved(Transform& root) {
+  const TypeInfo& colliderType = typeOf<Collider>();
+  walk_.clear();
+  walk_.push_back(&root);
+  while (!walk_.empty()) {
+    Transform* t = walk_.back();
+    walk_.pop_back();
+    for (const auto& component : t->entity().components()) {
+      if (component->type().isA(colliderType)) markDirty(static_cast<Collider&>(*component));
     }
-    syncCollider(*colliders_[i]);
+    for (Transform* child : t->children()) {
+      if (child->watchedBelow()) walk_.push_back(child);
+    }
   }
+}
+
+void PhysicsService::markDirty(Collider& c) {
+  if (c.dirty_ || c.serviceSlot_ == Collider::kNoSlot) return;
+  c.dirty_ = true;
+  dirty_.push_back(&c);
+}
+
+void PhysicsService::syncMoved() {
+  runtime_.takeMovedTransforms(moved_);
+  for (Transform* t : moved_) markMoved(*t);
+  syncDirty();
+}
+
+void PhysicsService::syncDirty() {
+  // Syncing may rebuild rigs, which marks nothing: the list is stable while walked.
+  for (std::size_t i = 0; i < dirty_.size(); ++i) {
+    Collider& c = *dirty_[i];
+    c.dirty_ = false;
+    syncCollider(c);
+  }
+  dirty_.clear();
+}
+
+void PhysicsService::syncColliders() {
+  // Shape values and trigger flags are plain fields that game code sets directly, so they
+  // are compared; that reads each collider, never its entity or transform.
+  for (Collider* c : colliders_) {
+    if (c->isTrigger != c->appliedTrigger_ || c->shapeKey() != c->appliedKey_) markDirty(*c);
+  }
+  syncMoved();
 }
 
 void PhysicsService::onFixedStep(float dt) {

@@ -18,6 +18,7 @@ class Component;
 class Entity;
 class Rigidbody;
 class Runtime;
+class Transform;
 
 class PhysicsService final : public Service {
  public:
@@ -52,6 +53,10 @@ class PhysicsService final : public Service {
   void attachRigidbody(Rigidbody& body);
   void syncCollider(Collider& collider);
   void syncColliders();
+  void syncMoved();
+  void syncDirty();
+  void markMoved(Transform& root);
+  void markDirty(Collider& collider);
   void writeBack(Rigidbody& body);
   void deliverEvents();
   void gatherReceivers(const Collider& collider);
@@ -61,6 +66,9 @@ class PhysicsService final : public Service {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> rigidbodies_;
   std::vector<Component*> receivers_;  // reused while delivering events
+  std::vector<Collider*> dirty_;       // to sync: moved, reshaped or re-flagged
+  std::vector<Transform*> moved_;      // reused: the runtime's moved transforms
+  std::vector<Transform*> walk_;       // reused: the subtree walk of a moved transform
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btQuickprof.h>
+
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world_impl.h"
@@ -31,6 +33,11 @@ int layerBit(int layer) {
 // How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
 constexpr float kBoundsLead = 2.0f;
 
+// The distribution's Bullet is built with its timing zones on: every stage of a step
+// reads the clock and walks a profile tree. Nothing here reads those timings.
+void enterNoZone(const char*) {}
+void leaveNoZone() {}
+
 // Bullet damps by (1 - d)^dt; this keeps "drag per second" meaning a decay rate.
 float dampingFromDrag(float drag) {
   return 1.0f - std::exp(-std::max(0.0f, drag));
@@ -41,6 +48,8 @@ float dampingFromDrag(float drag) {
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
+  btSetCustomEnterProfileZoneFunc(&enterNoZone);
+  btSetCustomLeaveProfileZoneFunc(&leaveNoZone);
   layerMasks.fill(kAllLayers);
   world.setGravity(gravity);
   // Static bodies move only through setPose, which refreshes their bounds itself.

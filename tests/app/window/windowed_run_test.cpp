@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/window/frame_stats.h"
+#include "app/window/frame_trace.h"
 #include "app/window/screenshot.h"
 #include "app/window/windowed_run.h"
 #include "engine/core/value.h"
@@ -72,6 +73,34 @@ TEST(FrameStatsTest, AFullBufferKeepsTheLatestFrames) {
   const FrameTimeSummary s = stats.summary();
   EXPECT_EQ(s.frames, 4u);
   EXPECT_NEAR(s.max, 4, 1e-3);
+}
+
+TEST(FrameTraceTest, AFullTraceKeepsTheLatestFramesOldestFirstAndNamesTheLongest) {
+  FrameTrace trace(3);
+  for (int frame = 1; frame <= 5; ++frame) {
+    FrameTraceRow row;
+    row.frame = frame;
+    row.ms = frame == 4 ? 40.0f : static_cast<float>(frame);
+    row.uploads = frame == 4 ? 7 : 0;
+    trace.record(row);
+  }
+  const std::vector<FrameTraceRow> rows = trace.rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].frame, 3);
+  EXPECT_EQ(rows[2].frame, 5);
+  EXPECT_EQ(trace.longest(2).rfind("longest frames: #4 40.0 ms (", 0), 0u) << trace.longest(2);
+  EXPECT_NE(trace.longest(2).find("uploads 7), #5 5.0 ms"), std::string::npos) << trace.longest(2);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ws_frame_trace.csv";
+  ASSERT_TRUE(trace.writeCsv(file));
+  std::ifstream in(file);
+  std::string header, first;
+  std::getline(in, header);
+  std::getline(in, first);
+  EXPECT_EQ(header.rfind("frame,ms,", 0), 0u);
+  EXPECT_EQ(first.rfind("3,3.000,", 0), 0u) << first;
+  std::filesystem::remove(file);
+  EXPECT_FALSE(trace.writeCsv(std::filesystem::temp_directory_path() / "no-such-dir" / "t.csv"));
 }
 
 TEST(ScreenshotNameTest, NamesCarryTheTimeAndNeverOverwrite) {

@@ -126,6 +126,23 @@ TEST_F(RuntimeTest, TagCountFollowsActivationInstantiationAndDestruction) {
   EXPECT_EQ(rt.countWithTag("Nothing"), 0u);
 }
 
+TEST_F(RuntimeTest, TagLookUpsInTurnEachFindTheirOwnTag) {
+  Entity& deer = rt.createEntity("deer");
+  deer.setTag("Animal");
+  rt.createEntity("hunter").setTag("Player");
+  rt.createEntity("fox").setTag("Animal");
+  const struct {
+    const char* tag;
+    std::size_t count;
+  } asks[] = {{"Animal", 2}, {"Animal", 2}, {"Player", 1}, {"Animal", 2}, {"Anima", 0},
+              {"Animals", 0}, {"Animal", 2}, {"Player", 1}};
+  for (const auto& ask : asks) EXPECT_EQ(rt.countWithTag(ask.tag), ask.count) << ask.tag;
+  deer.setTag("Player");  // the remembered tag's bucket changes under it
+  EXPECT_EQ(rt.countWithTag("Player"), 2u);
+  EXPECT_EQ(rt.countWithTag("Animal"), 1u);
+  EXPECT_EQ(rt.findAllWithTag("Player").size(), 2u);
+}
+
 TEST_F(RuntimeTest, QueriesIncludeDerivedTypesAndSkipInactive) {
   struct Base : Component {
     static void describe(Describe<Base>&) {}

@@ -104,6 +104,11 @@ TEST_F(NavMeshQueries, SamplePositionFindsTheNearestPointWithinTheDistance) {
       {"far below the floor", {5, -5, 5}, 2, std::nullopt},
       {"box corner sits off the mesh", {kBoxHalf.x, 0, kBoxHalf.z}, 0.4f, std::nullopt},
       {"negative distance", {5, 0, 5}, -1, std::nullopt},
+      // A wide reach looks near the point first and farther only when that is not enough.
+      {"on the floor, wide reach", {5, 0.2f, 5}, 4, Vec3(5, 0, 5)},
+      {"high above the floor, wide reach", {5, 3, 5}, 4, Vec3(5, 0, 5)},
+      {"off the floor, wide reach", {12.5f, 0, 6}, 4, Vec3(9.5f, 0, 6)},
+      {"off the floor, out of a wide reach", {14.5f, 0, 6}, 4, std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<Vec3> got = mesh_->samplePosition(c.point, c.maxDistance);
