@@ -19,3 +19,9 @@ if(ws_sanitize_flags)
   add_compile_options(${ws_sanitize_flags})
   add_link_options(${ws_sanitize_flags})
 endif()
+# Added to the test programs and the game under either sanitizer: run-time-loaded libraries
+# stay mapped to the end (see the file).
+set(WS_SANITIZER_SOURCES "")
+if(WS_SANITIZE)
+  set(WS_SANITIZER_SOURCES ${CMAKE_SOURCE_DIR}/tests/sanitizers/keep_modules_loaded.cpp)
+endif()

@@ -29,6 +29,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
 
 Runtime::~Runtime() {
   // Tear down like a scene unload so components see onDisable/onDestroy.
+  tearingDown_ = true;
   destroyTrees(std::vector<Entity*>(roots_));
   for (auto& r : routines_)
     if (r->root) r->root.destroy();

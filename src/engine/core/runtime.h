@@ -118,6 +118,9 @@ class Runtime {
   void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // True while the runtime is being destroyed: every entity goes, in no order a component
+  // can rely on, so a service or component another one looks up may already be gone.
+  bool tearingDown() const { return tearingDown_; }
   void notifyAppPause(bool paused);
   void notifyAppFocus(bool focused);
 
@@ -232,6 +235,7 @@ class Runtime {
   RoutineId nextRoutineId_ = 1;
   bool componentsDirty_ = false;
   bool quitRequested_ = false;
+  bool tearingDown_ = false;
   Runtime* previous_ = nullptr;
 };
 

@@ -9,6 +9,9 @@ namespace {
 
 engine::Component* liveFacade(std::string_view operation) {
   engine::Runtime* rt = engine::Runtime::currentOrNull();
+  // At exit the facade may go before the panels whose onDisable hides their banners; with
+  // the game ending there is nothing left to hide or show.
+  if (rt && rt->tearingDown()) return nullptr;
   const engine::TypeInfo* type = engine::Registry::instance().find("AdManager");
   engine::Component* facade = rt && type ? rt->findFirst(*type) : nullptr;
   if (!facade) engine::logError("AdManager missing: {}", operation);

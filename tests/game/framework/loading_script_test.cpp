@@ -146,6 +146,19 @@ TEST_F(LoadingTest, MissingAdManagerOrScreenIsLoggedAndTheGameGoesOn) {
   EXPECT_FALSE(logged("exception"));
 }
 
+// At exit every entity goes, the ad kit's among the first: the loading panel hides its
+// banner as it closes, finds no facade, and with the game ending there is nothing to report.
+TEST_F(LoadingTest, APanelClosedAtExitAfterTheAdKitReportsNoMissingFacade) {
+  {
+    engine::Runtime exiting;
+    ASSERT_TRUE(exiting.scenes().loadSceneFromText("Menu", kLoadingScene, "loading.json"));
+    exiting.findByPath("Loading")->setActive(true);
+    exiting.step(1.0 / 60);
+    logStart = engine::log::lineCount();
+  }
+  EXPECT_FALSE(logged("AdManager missing"));
+}
+
 TEST_F(LoadingTest, LoadingIndexIsClassLevelAndStartsOrdinaryAtEveryProgramStart) {
   LoadingScript::Loading_Index = LoadingScript::kPaused;
   const engine::FieldInfo* field = engine::typeOf<LoadingScript>().findField("Loading_Index");

@@ -29,9 +29,14 @@ using engine::Entity;
 using game::DataCentre;
 using game::WeaponSelectionController;
 
+// The tables call the shop through pointers to its members, always on a local reference:
+// GCC 12 under -fsanitize=undefined miscompiles `(shop->*pmf)()` when `shop` is a member
+// of the fixture (its check reads some other address as the fixture).
 class WeaponShop : public ::testing::Test {
  protected:
-  WeaponShop() {
+  // In SetUp, not the constructor: a failed start skips the test instead of running it on
+  // a shop that is not there.
+  void SetUp() override {
     static const bool kRegistered = [] {
       engine::registerUiTypes();
       engine::registerMediaTypes();
@@ -43,11 +48,13 @@ class WeaponShop : public ::testing::Test {
       return true;
     }();
     (void)kRegistered;
-    restart();
+    ASSERT_NO_FATAL_FAILURE(restart());
   }
 
-  // A program start: defaults, the save read back, the shop opened afresh.
+  // A program start: defaults, the save read back, the shop opened afresh. Callers wrap it
+  // in ASSERT_NO_FATAL_FAILURE so a failed start ends the test.
   void restart() {
+    shop = nullptr;
     rt.reset();
     stores.reopen();
     rt = std::make_unique<engine::Runtime>();
@@ -135,8 +142,9 @@ TEST_F(WeaponShop, TheRefreshShowsWhatEachRowOfTheCatalogueCalls) {
     SCOPED_TRACE(r.what);
     DataCentre::UnlockPrimaryWeapon = {r.owned, r.owned, r.owned, r.owned};
     DataCentre::UnlockedSecondaryWeapon = {r.owned, r.owned};
-    (shop->*r.tab)();
-    (shop->*r.weapon)();
+    W& s = *shop;
+    (s.*r.tab)();
+    (s.*r.weapon)();
     // Marks for the cells a row leaves alone.
     shop->priceLabel.get()->setActive(true);
     shop->priceLabel.get()->getComponent<engine::Text>()->setText("mark");
@@ -181,16 +189,17 @@ TEST_F(WeaponShop, PurchasesChargeThePriceOnceAndNeverBelowZero) {
     SCOPED_TRACE(c.what);
     DataCentre::ResetToDefaults();  // a fresh save for every case
     DataCentre::Save();
-    restart();
+    ASSERT_NO_FATAL_FAILURE(restart());
     DataCentre::Coins = c.coins;
-    (shop->*c.tab)();
-    (shop->*c.show)();
-    (shop->*c.ask)(c.index);
+    W& s = *shop;
+    (s.*c.tab)();
+    (s.*c.show)();
+    (s.*c.ask)(c.index);
     const engine::Ref<Entity>& confirmation = c.yes == &W::YesPrimaryWeapon ? shop->BuyPopUp_PrimaryWeapons
                                               : c.yes == &W::YesSecondaryWeapon ? shop->BuyPopUp_SecondaryWeapons
                                                                                  : shop->BuyPopUp_GrenadeWeapon;
     EXPECT_TRUE(shown(confirmation));
-    for (int i = 0; i < c.clicks; ++i) (shop->*c.yes)();
+    for (int i = 0; i < c.clicks; ++i) (s.*c.yes)();
     frame();
     EXPECT_EQ(DataCentre::Coins, c.coinsAfter);
     EXPECT_EQ(shown(shop->notEnoughCoinspopup), c.refused);
@@ -230,7 +239,7 @@ TEST_F(WeaponShop, GunsStayBoughtAfterARestartAndGrenadesDoNot) {
   EXPECT_EQ(DataCentre::totalGrenades, 20);
   frame();
   EXPECT_EQ(rt->findByPath("Canvas/Shop/GrenadeCounter/Count")->getComponent<engine::Text>()->text(), "20");
-  restart();
+  ASSERT_NO_FATAL_FAILURE(restart());
   EXPECT_EQ(DataCentre::UnlockPrimaryWeapon[0], 1);
   EXPECT_EQ(DataCentre::Coins, 8000);
   EXPECT_EQ(DataCentre::totalGrenades, 0);
@@ -242,10 +251,10 @@ TEST_F(WeaponShop, EquippingLeavesOneGunOfAKindAndUnequippingIsNotSaved) {
   EXPECT_EQ(DataCentre::PrimaryEquiped, (std::array<int, 4>{0, 1, 0, 0}));
   shop->UnEquip_AK47();
   EXPECT_EQ(DataCentre::PrimaryEquiped, (std::array<int, 4>{0, 0, 0, 0}));
-  restart();
+  ASSERT_NO_FATAL_FAILURE(restart());
   EXPECT_EQ(DataCentre::PrimaryEquiped, (std::array<int, 4>{0, 1, 0, 0})) << "the unequip was never saved";
   shop->Equip_Shotgun();
-  restart();
+  ASSERT_NO_FATAL_FAILURE(restart());
   EXPECT_EQ(DataCentre::SecondaryEquiped, (std::array<int, 2>{0, 1}));
 }
 
@@ -253,8 +262,9 @@ TEST_F(WeaponShop, PlayStoresTheOpenTabNumberAsTheCurrentWeapon) {
   for (auto [tab, expected] : {std::pair{&WeaponSelectionController::GrenadeSelection, 3},
                                std::pair{&WeaponSelectionController::PrimarySelection, 1},
                                std::pair{&WeaponSelectionController::SecondarySelection, 2}}) {
-    (shop->*tab)();
-    shop->PlayButtonFunction();
+    WeaponSelectionController& s = *shop;
+    (s.*tab)();
+    s.PlayButtonFunction();
     EXPECT_EQ(engine::runtimePrefs().getInt("CurrentWeapon"), expected);
   }
 }

@@ -110,9 +110,14 @@ void HUDMenuController::OnLevelComplete() {
   invoke("ShowLevelComplete", kLevelCompleteDelay);
 }
 
+// A lost level is over: the fail panel leaves the clock running, so without this the
+// director would still raise the extra-time offer when the clock runs out, on a HUD that
+// the fail panel has already replaced.
 void HUDMenuController::OnLevelFailed() {
   LoadingScript::Loading_Index = 3;
   engine::logInfo("level fail");
+  findReferences();
+  if (GameMaster* director = _gameMaster.get()) director->watchVideoAb = 2;
   invoke("ShowLevelFailed", kLevelFailedDelay);
 }
 

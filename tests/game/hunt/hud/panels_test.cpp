@@ -1,5 +1,6 @@
 // HUD and result panels: delayed switches in game time, the extra-time offer and its
 // decline, completion rewards and tiers, leaving the level, pause and resume.
+#include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/framework/loading_script.h"
 #include "game/hunt/directors/game_master.h"
@@ -59,6 +60,23 @@ TEST_F(PanelTest, DelayedSwitchesWaitWhileTimeIsStopped) {
   run(0.35);
   EXPECT_TRUE(shown("LevelFailed"));
   EXPECT_EQ(DataCentre::Coins, 1000) << "failing pays nothing";
+}
+
+// An animal that escapes fails the level with the clock still running: when it runs out
+// no extra time is offered for the lost level, and no routine is asked of the hidden HUD.
+TEST_F(PanelTest, AFailedLevelOffersNoExtraTimeWhenItsClockRunsOut) {
+  DataCentre::ModeID = 1;
+  loadLevel();
+  hud().OnLevelFailed();
+  run(0.35);
+  ASSERT_TRUE(shown("LevelFailed"));
+  const std::size_t mark = engine::log::lineCount();
+  director().currentGameTime = 0.2f;
+  frames(3);
+  EXPECT_FALSE(engine::log::containsSince(mark, "Time Video Panel"));
+  EXPECT_FALSE(engine::log::containsSince(mark, "not started"));
+  EXPECT_TRUE(shown("LevelFailed"));
+  EXPECT_FALSE(shown("FreeTime"));
 }
 
 TEST_F(PanelTest, DecliningExtraTimeFailsTheLevelWithTimeStoppedAndNothingPaid) {
