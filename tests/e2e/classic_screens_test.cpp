@@ -56,15 +56,7 @@ TEST(ClassicScreens, EveryScreenAndBothHuntsAreRealPicturesAndTheNightIsDarker) 
   engine::RuntimeOptions ro;
   ro.dataDir = data.path();
   engine::Runtime rt(ro);
-  app::Settings settings;
-  settings.windowWidth = kWidth;
-  settings.windowHeight = kHeight;
-  settings.vsync = false;
-  app::GameWindowOptions options;
-  options.offscreen = true;
-  options.scripted = true;
-  options.dataDir = data.path();
-  auto window = app::GameWindow::open(rt, settings, options);
+  auto window = e2e::offscreenWindow(rt, data, kWidth, kHeight);
   if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
 
   std::filesystem::create_directories("classic");
