@@ -26,7 +26,11 @@ void GroundFollower::onLateUpdate() {
   if (!terrain) return;
   engine::Transform& t = transform();
   engine::Vec3 p = t.position();
-  p.y = terrain->heightAt(p) + heightOffset;
+  const float ground = terrain->heightAt(p) + heightOffset;
+  // A standing animal is already there: setting the same pose would still count as a move
+  // and have its colliders synced again every step.
+  if (p.y == ground) return;
+  p.y = ground;
   t.setPosition(p);
 }
 
