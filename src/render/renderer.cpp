@@ -61,7 +61,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(const RendererOptions& options) {
-  if (!buildLit(litPlain_, "lit", false) || !buildLit(litTextured_, "lit textured", true))
+  if (!buildLit(litPlain_, "lit", "") ||
+      !buildLit(litTwoSided_, "lit two-sided", "#define PER_PIXEL_ALBEDO") ||
+      !buildLit(litTextured_, "lit textured", "#define PER_PIXEL_ALBEDO\n#define TEXTURED"))
     return false;
   if (!depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.init() || !particles_.init()) return false;
@@ -77,11 +79,15 @@ bool Renderer::init(const RendererOptions& options) {
   return true;
 }
 
-bool Renderer::buildLit(LitProgram& program, const char* name, bool textured) {
-  std::string fragment = shaders::kLitFragment;
-  if (textured) fragment.replace(fragment.find("//VARIANT"), 9, "#define TEXTURED");
+bool Renderer::buildLit(LitProgram& program, const char* name, const char* defines) {
+  auto withDefines = [defines](std::string source) {
+    source.replace(source.find("//VARIANT"), 9, defines);
+    return source;
+  };
+  const std::string vertex = withDefines(shaders::kLitVertex);
+  const std::string fragment = withDefines(shaders::kLitFragment);
   Shader& s = program.shader;
-  if (!s.build(name, shaders::kLitVertex, fragment.c_str())) return false;
+  if (!s.build(name, vertex.c_str(), fragment.c_str())) return false;
   program.u = {s.location("uViewProjection"), s.location("uLightViewProjection"),
                s.location("uToSun"),          s.location("uSunColor"),
                s.location("uSkyAmbient"),     s.location("uGroundAmbient"),
@@ -333,7 +339,9 @@ void Renderer::renderOpaque() {
   const Texture* boundTexture = nullptr;
   for (const Run& run : runs_) {
     if (run.shadow) continue;
-    const LitProgram* wanted = run.texture ? &litTextured_ : &litPlain_;
+    const LitProgram* wanted = run.texture                  ? &litTextured_
+                               : (run.flags & kDoubleSided) ? &litTwoSided_
+                                                            : &litPlain_;
     if (wanted != program) {
       useLit(*wanted);
       program = wanted;

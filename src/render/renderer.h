@@ -113,16 +113,19 @@ class Renderer {
         fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap, pointCount;
     int pointPosition[Environment::kMaxPointLights], pointColor[Environment::kMaxPointLights];
   };
-  // The lit shader in two builds: plain colour (keeps the early depth test), and textured
-  // with alpha cut-outs.
+  // The lit shader in three builds: plain colour on one side, folded per vertex (see
+  // kLitVertex); plain colour on both sides; and textured with alpha cut-outs (which loses
+  // the early depth test).
   struct LitProgram {
     Shader shader;
     LitUniforms u{};
   };
-  bool buildLit(LitProgram& program, const char* name, bool textured);
+  // `defines` replaces the sources' //VARIANT line.
+  bool buildLit(LitProgram& program, const char* name, const char* defines);
   void useLit(const LitProgram& program);
 
   LitProgram litPlain_;
+  LitProgram litTwoSided_;
   LitProgram litTextured_;
   Shader depth_;
   Sky sky_;
