@@ -183,12 +183,16 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vRay);
-  vec3 sky = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6))
-                        : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+  // Only the height of the view direction and its angle to the sun are needed: one inverse
+  // square root instead of a whole normalize, and one colour mix with the side of the
+  // horizon chosen first.
+  float toUnit = inversesqrt(dot(vRay, vRay));
+  float up = vRay.y * toUnit;
+  bool above = up >= 0.0;
+  vec3 sky = mix(uHorizon, above ? uZenith : uGround, above ? pow(up, 0.6) : min(-up * 6.0, 1.0));
   // The disc (s^800) and the glow (s^12) by repeated squaring: the same values as pow(),
   // without its logarithm and exponential for every sky pixel.
-  float s = max(dot(d, uToSun), 0.0);
+  float s = max(dot(vRay, uToSun) * toUnit, 0.0);
   float s4 = s * s;
   s4 *= s4;
   float s8 = s4 * s4;
