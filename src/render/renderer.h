@@ -107,6 +107,8 @@ class Renderer {
   void renderShadowRuns(std::uint8_t layer);
   void renderShadows(bool cachedShadows, bool movingShadows);
   void renderOpaque();
+  // Counts a draw call and hands the driver what was drawn every kDrawsPerFlush calls.
+  void drawSubmitted();
 
   struct LitUniforms {
     int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
@@ -150,6 +152,7 @@ class Renderer {
   // An order-free sum of what the still casters in the square are (mesh and matrix); the
   // cached layer is drawn again (the next pass) when it differs from the one it was drawn
   // with.
+  int drawsSinceFlush_ = 0;
   std::uint64_t stillCasters_ = 0;
   std::uint64_t cachedCasters_ = 0;
   bool cachedValid_ = false;
