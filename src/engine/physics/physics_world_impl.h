@@ -9,6 +9,7 @@
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/static_ray_grid.h"
 
 namespace engine {
 namespace physics_detail {
@@ -128,9 +129,16 @@ struct PhysicsWorld::Impl {
   btTransform shapeTransform(const physics_detail::Body& body, const Vec3& position,
                              const Quat& rotation) const;
 
+  // Rays (physics_queries.cpp): every body but height fields that the segment meets goes
+  // to Bullet's exact test for its shape.
+  void rayTestBodies(const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback) const;
+  void fileForRays(const physics_detail::Body& body);  // after a static body moves or appears
+
   // Contacts (physics_contacts.cpp).
   void recordStepVelocities();
   void collectEvents();
+  void carryQuietTouches();
   void forgetPairs(std::uint32_t index);
   const physics_detail::Touch* lastTouch(std::uint64_t key) const;  // of the previous step
   physics_detail::Body* bodyAt(std::uint32_t index) const;          // nullptr if empty
@@ -156,7 +164,17 @@ struct PhysicsWorld::Impl {
   std::vector<btBroadphaseProxy*> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
+  // Rays find static bodies here, moving ones in the broadphase's set of recently moved
+  // proxies, and dynamic bodies that sleep (whose proxies rest among the static ones) on
+  // `sleepers`, refreshed as each step begins.
+  physics_detail::StaticRayGrid staticRays;
+  std::vector<BodyId> sleepers;
+  mutable std::vector<std::uint32_t> rayCandidates;
+  mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 
+  // Slots of bodies that began reporting contacts since the last step: pairs they were
+  // quietly touching come back as touching, not as just begun.
+  std::vector<BodyId> newlyReporting;
   std::vector<physics_detail::Touch> touches;      // this step, sorted by key
   std::vector<physics_detail::Touch> lastTouches;  // previous step, sorted by key
   std::vector<ContactEvent> events;
