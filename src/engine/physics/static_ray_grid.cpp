@@ -14,9 +14,10 @@ constexpr int kWideColumns = 64;        // bodies reaching more columns go on th
 // Bodies are filed and segments clipped with this slack, so rounding at a column's edge
 // never loses a body.
 constexpr btScalar kSlack = 0.01f;
+constexpr btScalar kFarthestColumn = 1e7f;  // columns are clamped so they fit an int
 
 int column(btScalar v) {
-  return static_cast<int>(std::floor(v * kToColumn));
+  return static_cast<int>(std::floor(std::clamp(v * kToColumn, -kFarthestColumn, kFarthestColumn)));
 }
 
 }  // namespace
@@ -126,9 +127,10 @@ void StaticRayGrid::candidates(const btVector3& from, const btVector3& to,
   const btScalar gx = a.x() * kToColumn, gz = a.z() * kToColumn;
   btScalar nextX = dx > 0 ? (x + 1 - gx) * deltaX : dx < 0 ? (gx - x) * deltaX : inf;
   btScalar nextZ = dz > 0 ? (z + 1 - gz) * deltaZ : dz < 0 ? (gz - z) * deltaZ : inf;
-  const int steps = std::abs(lastX - x) + std::abs(lastZ - z);
+  const long long steps = std::llabs(static_cast<long long>(lastX) - x) +
+                          std::llabs(static_cast<long long>(lastZ) - z);
   collect(x, z, out);
-  for (int i = 0; i < steps; ++i) {
+  for (long long i = 0; i < steps; ++i) {
     if (nextX < nextZ) {
       x += stepX;
       nextX += deltaX;

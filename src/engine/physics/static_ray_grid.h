@@ -20,7 +20,8 @@ class StaticRayGrid {
   bool empty() const { return placed_ == 0; }
 
   // Every body filed under a column the segment from → to crosses, and every wide one,
-  // each once, into `out` (cleared first); their bounds still need testing.
+  // each once, into `out` (cleared first); their bounds still need testing. The walk
+  // costs one step per column crossed, so segments are kept to scene lengths.
   void candidates(const btVector3& from, const btVector3& to,
                   std::vector<std::uint32_t>& out) const;
 

@@ -166,7 +166,8 @@ class RayAgreement : public ::testing::Test {
     BodyDesc zone = box({10, 1, -10}, {2, 1, 2});
     zone.isTrigger = true;
     add(zone);
-    add(box({0, 12, 0}, {45, 0.25f, 45}));  // the canopy
+    canopy = add(box({0, 12, 0}, {45, 0.25f, 45}));
+    landmark = add(box({5000, 1, 40}, Vec3(0.5f)));  // far beyond the forest
 
     // A crate that a script moves, a trunk that goes, a body that moves every step and a
     // ball asleep on a rock.
@@ -191,6 +192,7 @@ class RayAgreement : public ::testing::Test {
     ASSERT_TRUE(world.isSleeping(ball));
     run(world, 0.2f);  // long enough for its resting bounds to leave the moving set
     ASSERT_TRUE(world.isSleeping(ball));
+    world.setPose(mover, {5, 2, 5}, Quat(1, 0, 0, 0));  // where the rays look for it
     reference.pose(world, ball);
     reference.pose(world, mover);
   }
@@ -198,7 +200,7 @@ class RayAgreement : public ::testing::Test {
   PhysicsWorld world;
   Reference reference;
   std::vector<BodyId> trunks;
-  BodyId crate, mover, ball;
+  BodyId crate, mover, ball, canopy, landmark;
 };
 
 struct Ray {
@@ -209,17 +211,20 @@ struct Ray {
   bool triggers = true;
 };
 
-void expectAgreement(const PhysicsWorld& world, const Reference& reference, const Ray& r) {
+// The hit the world found, after checking it against the reference's.
+std::optional<RayHit> expectAgreement(const PhysicsWorld& world, const Reference& reference,
+                                      const Ray& r) {
   SCOPED_TRACE(r.name);
   const auto got = world.raycast(r.origin, r.direction, r.maxDistance, r.mask, r.triggers);
   const auto want = reference.raycast(r.origin, r.direction, r.maxDistance, r.mask, r.triggers);
-  ASSERT_EQ(got.has_value(), want.has_value());
-  if (!got) return;
+  EXPECT_EQ(got.has_value(), want.has_value());
+  if (!got || !want) return got;
   EXPECT_NEAR(got->distance, want->distance, 2e-3f);
   EXPECT_EQ(got->body, want->body);
   // Bullet's cast against a convex shape is iterative: on a trunk's curved side its normal
   // wanders by a few degrees with the length of the ray it was given.
   EXPECT_GT(glm::dot(got->normal, want->normal), 0.99f);
+  return got;
 }
 
 TEST_F(RayAgreement, NamedRaysMatchBulletsWorldRayTest) {
@@ -247,8 +252,25 @@ TEST_F(RayAgreement, NamedRaysMatchBulletsWorldRayTest) {
       {"at the sleeping ball", {30, 0.5f, -33}, {0, 0, 1}, 10},
       {"from under the ground", {0, -5, 0}, {0.1f, 1, 0}, 30},
       {"away from everything", {-40, 20, -40}, {-1, 1, 0}},
+      {"to a landmark five kilometres off", {-40, 1, 40}, {1, 0, 0}},
   };
-  for (const Ray& r : rays) expectAgreement(world, reference, r);
+  std::vector<BodyId> hits;
+  for (const Ray& r : rays) {
+    const auto hit = expectAgreement(world, reference, r);
+    hits.push_back(hit ? hit->body : BodyId{});
+  }
+  // Rays the table holds for the bodies that moved, sleep or lie far off really reach them.
+  auto bodyHitBy = [&](const char* name) {
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      if (rays[i].name == name) return hits[i];
+    }
+    return BodyId{};
+  };
+  EXPECT_EQ(bodyHitBy("where the crate is"), crate);
+  EXPECT_EQ(bodyHitBy("at the walker"), mover);
+  EXPECT_EQ(bodyHitBy("at the sleeping ball"), ball);
+  EXPECT_EQ(bodyHitBy("to a landmark five kilometres off"), landmark);
+  EXPECT_EQ(bodyHitBy("up into the canopy"), canopy);
 }
 
 TEST_F(RayAgreement, ScatteredRaysMatchBulletsWorldRayTest) {
@@ -259,6 +281,7 @@ TEST_F(RayAgreement, ScatteredRaysMatchBulletsWorldRayTest) {
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   };
   const float lengths[] = {2, 10, 60, kInfiniteDistance};
+  int hits = 0;
   for (int i = 0; i < 400; ++i) {
     Ray r;
     r.name = "scattered " + std::to_string(i);
@@ -266,8 +289,9 @@ TEST_F(RayAgreement, ScatteredRaysMatchBulletsWorldRayTest) {
     r.direction = {next() * 2 - 1, (next() * 2 - 1) * (i % 3 ? 0.2f : 1.0f), next() * 2 - 1};
     r.maxDistance = lengths[i % 4];
     r.triggers = i % 5 != 0;
-    expectAgreement(world, reference, r);
+    hits += expectAgreement(world, reference, r).has_value();
   }
+  EXPECT_GT(hits, 100) << "the spread reaches the forest";
 }
 
 }  // namespace
