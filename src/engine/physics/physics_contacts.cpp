@@ -50,11 +50,10 @@ bool keyLess(const Touch& t, std::uint64_t key) {
 void PhysicsWorld::Impl::recordStepVelocities() {
   // Only moving bodies; a scene's many static ones are not in this list.
   const auto& moving = world.getNonStaticRigidBodies();
-  sleepers.clear();
   for (int i = 0; i < moving.size(); ++i) {
     Body* body = bodyOf(moving[i]);
     if (!body || body->type != BodyType::Dynamic) continue;
-    if (!body->object->isActive()) sleepers.push_back(idOf(static_cast<std::uint32_t>(moving[i]->getUserIndex())));
+    if (body->filedForRays == body->object->isActive()) fileForRays(*body);
     body->stepLinearVelocity = body->object->getLinearVelocity();
     body->stepAngularVelocity = body->object->getAngularVelocity();
   }

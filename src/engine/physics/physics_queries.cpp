@@ -40,7 +40,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 // Bullet's exact test for the shape decides.
 constexpr btScalar kBoundsSlack = 0.001f;
 
-// The broadphase's leaves a ray crosses, for moving bodies; static ones come from the grid.
+// The broadphase's leaves a ray crosses, for moving bodies; those holding still come from
+// the grid.
 template <typename Test>
 struct MovingLeaves : btDbvt::ICollide {
   MovingLeaves(const PhysicsWorld::Impl& impl, Test& test) : impl_(impl), test_(test) {}
@@ -48,7 +49,7 @@ struct MovingLeaves : btDbvt::ICollide {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const Body* body = impl_.bodyOf(object);
-    if (body && !body->broadphaseOnly) test_(*object);
+    if (body && !body->filedForRays) test_(*object);
   }
   const PhysicsWorld::Impl& impl_;
   Test& test_;
@@ -152,7 +153,7 @@ void PhysicsWorld::Impl::rayTestBodies(const btVector3& from, const btVector3& t
                                     object.getWorldTransform(), callback);
   };
 
-  staticRays.candidates(from, to, rayCandidates);
+  stillBodies.candidates(from, to, rayCandidates);
   for (std::uint32_t slot : rayCandidates) test(*slots[slot].body->object);
 
   // Bullet's own set-up of a broadphase ray.
@@ -168,17 +169,19 @@ void PhysicsWorld::Impl::rayTestBodies(const btVector3& from, const btVector3& t
   const btDbvt& moving = broadphase.m_sets[0];
   moving.rayTestInternal(moving.m_root, from, to, inverse, signs, dir.dot(to - from),
                          btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack, leaves);
-
-  for (BodyId id : sleepers) {
-    if (const Body* body = find(id)) test(*body->object);
-  }
 }
 
-void PhysicsWorld::Impl::fileForRays(const Body& body) {
+void PhysicsWorld::Impl::fileForRays(Body& body) {
   const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
-  if (!body.broadphaseOnly || body.shape.fieldRay || !proxy) return;
-  staticRays.place(static_cast<std::uint32_t>(body.object->getUserIndex()), proxy->m_aabbMin,
-                   proxy->m_aabbMax);
+  const bool asleep = body.type == BodyType::Dynamic && !body.object->isActive();
+  const bool still = proxy && !body.shape.fieldRay && (body.broadphaseOnly || asleep);
+  const auto index = static_cast<std::uint32_t>(body.object->getUserIndex());
+  if (still) {
+    stillBodies.place(index, proxy->m_aabbMin, proxy->m_aabbMax);
+  } else if (body.filedForRays) {
+    stillBodies.remove(index);
+  }
+  body.filedForRays = still;
 }
 
 void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,

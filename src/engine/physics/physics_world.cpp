@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::insert(Body& body) {
   btRigidBody& rb = *body.object;
   if (body.type != BodyType::Static || body.character) {
     world.addRigidBody(&rb, group, mask);
+    fileForRays(body);
     return;
   }
   // What the dynamics world does for a static body, minus joining its object list: the
@@ -122,11 +123,14 @@ void PhysicsWorld::Impl::detach(Body& body) {
   // keeps the move from being remembered.
   if (body.broadphaseOnly || body.type == BodyType::Static) ++staticVersion;
   btRigidBody& rb = *body.object;
+  if (body.filedForRays) {
+    stillBodies.remove(static_cast<std::uint32_t>(rb.getUserIndex()));
+    body.filedForRays = false;
+  }
   if (!body.broadphaseOnly) {
     world.removeRigidBody(&rb);
     return;
   }
-  staticRays.remove(static_cast<std::uint32_t>(rb.getUserIndex()));
   if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) {
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
     broadphase.destroyProxy(proxy, &dispatcher);

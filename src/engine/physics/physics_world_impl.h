@@ -9,7 +9,7 @@
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/static_ray_grid.h"
+#include "engine/physics/still_body_grid.h"
 
 namespace engine {
 namespace physics_detail {
@@ -63,6 +63,7 @@ struct Body {
   bool broadphaseOnly = false;
   std::uint64_t user = 0;
   Vec3 center{0.0f};
+  bool filedForRays = false;  // in the world's grid of bodies that hold still
   // Velocities as the current step began, so contact events report approach speeds.
   btVector3 stepLinearVelocity{0, 0, 0};
   btVector3 stepAngularVelocity{0, 0, 0};
@@ -133,7 +134,9 @@ struct PhysicsWorld::Impl {
   // to Bullet's exact test for its shape.
   void rayTestBodies(const btVector3& from, const btVector3& to,
                      btCollisionWorld::RayResultCallback& callback) const;
-  void fileForRays(const physics_detail::Body& body);  // after a static body moves or appears
+  // Files the body in `stillBodies` or takes it out, as it now holds still or not (after it
+  // appears, moves, falls asleep or wakes).
+  void fileForRays(physics_detail::Body& body);
 
   // Contacts (physics_contacts.cpp).
   void recordStepVelocities();
@@ -164,11 +167,11 @@ struct PhysicsWorld::Impl {
   std::vector<btBroadphaseProxy*> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
-  // Rays find static bodies here, moving ones in the broadphase's set of recently moved
-  // proxies, and dynamic bodies that sleep (whose proxies rest among the static ones) on
-  // `sleepers`, refreshed as each step begins.
-  physics_detail::StaticRayGrid staticRays;
-  std::vector<BodyId> sleepers;
+  // Rays find static bodies and sleeping dynamic ones (whose proxies rest among the
+  // static ones in the broadphase) here, and the rest in the broadphase's set of recently
+  // moved proxies. A dynamic body is filed as it falls asleep (seen as a step begins) and
+  // taken out once it wakes or is moved.
+  physics_detail::StillBodyGrid stillBodies;
   mutable std::vector<std::uint32_t> rayCandidates;
   mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 

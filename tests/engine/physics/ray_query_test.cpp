@@ -294,5 +294,33 @@ TEST_F(RayAgreement, ScatteredRaysMatchBulletsWorldRayTest) {
   EXPECT_GT(hits, 100) << "the spread reaches the forest";
 }
 
+TEST(RayQueries, ASleepingBodyIsFoundWhereItIsAfterItIsMovedAndNotAfterItGoes) {
+  PhysicsWorld world;
+  addFloor(world);
+  const BodyId moved = world.createBody(sphere({0, 0.5f, 0}, 0.5f));
+  const BodyId removed = world.createBody(sphere({-5, 0.5f, 0}, 0.5f));
+  run(world, 3.0f);
+  ASSERT_TRUE(world.isSleeping(moved) && world.isSleeping(removed));
+  auto hits = [&](BodyId body, const Vec3& at) {
+    const auto hit = world.raycast(at + Vec3(0, 0, -3), {0, 0, 1}, 6.0f);
+    return hit && hit->body == body;
+  };
+  EXPECT_TRUE(hits(moved, {0, 0.5f, 0}));
+  EXPECT_TRUE(hits(removed, {-5, 0.5f, 0}));
+
+  world.setPose(moved, {4, 0.5f, 4}, Quat(1, 0, 0, 0));
+  world.setPose(removed, {-4, 0.5f, 4}, Quat(1, 0, 0, 0));
+  EXPECT_TRUE(hits(moved, {4, 0.5f, 4}));
+  EXPECT_FALSE(hits(moved, {0, 0.5f, 0}));
+  world.removeBody(removed);  // awake after its move
+  EXPECT_FALSE(world.raycast({-5, 0.5f, -3}, {0, 0, 1}, 6.0f));
+  EXPECT_FALSE(world.raycast({-4, 0.5f, 1}, {0, 0, 1}, 6.0f));
+
+  run(world, 3.0f);  // asleep again at its new place
+  ASSERT_TRUE(world.isSleeping(moved));
+  EXPECT_TRUE(hits(moved, {4, 0.5f, 4}));
+  EXPECT_FALSE(hits(moved, {0, 0.5f, 0}));
+}
+
 }  // namespace
 }  // namespace engine

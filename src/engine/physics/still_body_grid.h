@@ -1,6 +1,7 @@
 #pragma once
-// Where a scene's static bodies lie, for rays: a grid of square columns over the ground
-// plane, each listing the bodies whose bounds reach into it. A short ray (a creature's
+// Where the bodies that hold still (a scene's static ones, dynamic ones asleep) lie, for
+// rays: a grid of square columns over the ground plane, each listing the bodies whose
+// bounds reach into it. A short ray (a creature's
 // wall feeler, a ground probe) looks at one or two columns and a handful of bodies,
 // where the broadphase tree would walk dozens of nodes whose boxes all hold the terrain.
 // Bodies with very wide bounds are kept on one list that every ray looks at. Internal
@@ -12,7 +13,7 @@
 
 namespace engine::physics_detail {
 
-class StaticRayGrid {
+class StillBodyGrid {
  public:
   // Files (or re-files) body `slot` under the columns its bounds reach.
   void place(std::uint32_t slot, const btVector3& lo, const btVector3& hi);

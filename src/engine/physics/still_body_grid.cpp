@@ -1,4 +1,4 @@
-#include "engine/physics/static_ray_grid.h"
+#include "engine/physics/still_body_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +22,13 @@ int column(btScalar v) {
 
 }  // namespace
 
-std::size_t StaticRayGrid::bucketOf(int x, int z) const {
+std::size_t StillBodyGrid::bucketOf(int x, int z) const {
   const auto ux = static_cast<std::uint32_t>(x) * 73856093u;
   const auto uz = static_cast<std::uint32_t>(z) * 19349663u;
   return (ux ^ uz) & (kBuckets - 1);
 }
 
-void StaticRayGrid::place(std::uint32_t slot, const btVector3& lo, const btVector3& hi) {
+void StillBodyGrid::place(std::uint32_t slot, const btVector3& lo, const btVector3& hi) {
   remove(slot);
   if (buckets_.empty()) buckets_.resize(kBuckets);
   if (ranges_.size() <= slot) {
@@ -57,7 +57,7 @@ void StaticRayGrid::place(std::uint32_t slot, const btVector3& lo, const btVecto
   }
 }
 
-void StaticRayGrid::remove(std::uint32_t slot) {
+void StillBodyGrid::remove(std::uint32_t slot) {
   if (slot >= ranges_.size()) return;
   Range& r = ranges_[slot];
   auto drop = [slot](std::vector<std::uint32_t>& list) {
@@ -79,7 +79,7 @@ void StaticRayGrid::remove(std::uint32_t slot) {
   --placed_;
 }
 
-void StaticRayGrid::collect(int x, int z, std::vector<std::uint32_t>& out) const {
+void StillBodyGrid::collect(int x, int z, std::vector<std::uint32_t>& out) const {
   for (std::uint32_t slot : buckets_[bucketOf(x, z)]) {
     const Range& r = ranges_[slot];
     // Buckets are shared by distant columns; only bodies filed under this one count.
@@ -89,7 +89,7 @@ void StaticRayGrid::collect(int x, int z, std::vector<std::uint32_t>& out) const
   }
 }
 
-void StaticRayGrid::candidates(const btVector3& from, const btVector3& to,
+void StillBodyGrid::candidates(const btVector3& from, const btVector3& to,
                                std::vector<std::uint32_t>& out) const {
   out.clear();
   if (placed_ == 0) return;
