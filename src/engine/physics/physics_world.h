@@ -43,7 +43,9 @@ class PhysicsWorld {
   std::uint64_t user(BodyId id) const;
   // Whether anything hears this body's contact events (default yes). Two bodies that are
   // neither dynamic and of which neither reports make no contacts and no events: they
-  // cannot push each other, and nobody would learn that they touch.
+  // cannot push each other, and nobody would learn that they touch. A pair that falls
+  // quiet ends its touch; one that is heard again and found touching carries on, with no
+  // begin event.
   void setReportsContacts(BodyId id, bool reports);
   bool reportsContacts(BodyId id) const;
   // Static and kinematic bodies move there at the next step (kinematic ones carry the
