@@ -108,7 +108,57 @@ Outcome solve(const btVector3& from, const btVector3& motion, btScalar r,
   return Outcome::Unsolved;
 }
 
+// A ray from `from` by `motion` against `object`: the point of a ball moving the same
+// way. A ray that starts inside a ball is left to Bullet, which reports such a start in
+// its own way.
+Outcome solveRay(const btVector3& from, const btVector3& motion, const btCollisionObject& object,
+                 Contact& out) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (const btScalar radius = ballRadius(shape); radius > 0) {
+    if ((from - pose.getOrigin()).length2() <= radius * radius) return Outcome::Unsolved;
+    return ballAgainstBall(from, motion, 0, pose.getOrigin(), radius, out);
+  }
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return ballAgainstBox(from, motion, 0, static_cast<const btBoxShape&>(shape), pose, out);
+  }
+  return Outcome::Unsolved;
+}
+
 }  // namespace
+
+void castRay(Neighbourhood& near, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
+  btTransform start, end;
+  start.setIdentity();
+  end.setIdentity();
+  start.setOrigin(from);
+  end.setOrigin(to);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 motion = to - from;
+  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Contact contact;
+    switch (solveRay(from, motion, *object, contact)) {
+      case Outcome::Miss:
+        break;
+      case Outcome::Hit:
+        if (contact.fraction < callback.m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult result(object, nullptr, contact.normal,
+                                                  contact.fraction);
+          callback.addSingleResult(result, true);
+        }
+        break;
+      case Outcome::Unsolved:
+        btCollisionWorld::rayTestSingle(start, end, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+        break;
+    }
+    return callback.m_closestHitFraction == 0;
+  });
+}
 
 void sweepShape(Neighbourhood& near, const btConvexShape& shape,
                 const btVector3& localLo, const btVector3& localHi, const btVector3& from,
@@ -125,7 +175,6 @@ void sweepShape(Neighbourhood& near, const btConvexShape& shape,
   const btVector3 motion = to - from;
   const btScalar r = ballRadius(shape);
   near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
-    if (!callback.needsCollision(proxy)) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     Contact contact;
     switch (solve(from, motion, r, *object, contact)) {
@@ -155,7 +204,6 @@ Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world,
   const bool primitive = isPrimitive(shape.getShapeType());
   near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (other == &self || !fallback.needsCollision(proxy)) return false;
     ShapeGap gap;
     if (primitive && primitiveGap(shape, self.getWorldTransform(), *other->getCollisionShape(),
                                   other->getWorldTransform(), gap) &&

@@ -1,9 +1,11 @@
 #pragma once
-// A character's queries of the world: sweeping its shape, as convexSweepTest does, and
-// finding how deep it sits in what surrounds it, as contactTest does. Pairs with a closed
-// form — a ball against a ball, a ball against a box's face — are solved exactly here;
+// A character's queries of the world: sweeping its shape, as convexSweepTest does, casting
+// a ray, as rayTest does, and finding how deep it sits in what surrounds it, as contactTest
+// does. Pairs with a closed form — a ball or a ray against a ball, against a box's face —
+// are solved exactly here;
 // the rest (capsules, box edges and corners, terrain, meshes) go through Bullet's general
 // tests for that one pair.
+#include <cstdint>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -38,16 +40,33 @@ bool visitOverlapping(const btDbvtBroadphase& broadphase, NodeStack& stack, cons
   return false;
 }
 
-// What lies around one character's move, gathered from the broadphase once so that the
-// move's many queries test a short list. A query reaching outside the gathered box gathers
-// again around both boxes, grown by the slack, so a move that is pushed or slides further
-// than foreseen walks the broadphase once more, not once per query; every answer is the
-// same as a walk's.
+// Whether a character's queries meet `object`: not itself, solid, outside its group and
+// on a layer of its mask.
+inline bool blocks(const btCollisionObject* object, const btCollisionObject* self,
+                   const btBroadphaseProxy* proxy, std::uint32_t mask) {
+  const int group = self->getUserIndex3();
+  return object != self && object->hasContactResponse() &&
+         (group == 0 || object->getUserIndex3() != group) &&
+         (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+// One body near a move, with the box its queries test it by.
+struct NearbyBody {
+  btVector3 lo, hi;
+  btBroadphaseProxy* proxy;
+};
+
+// What lies around one character's move and blocks it, gathered from the broadphase once
+// so that the move's many queries test a short list of boxes. A query reaching outside the
+// gathered box gathers again around both boxes, grown by the slack, so a move that is
+// pushed or slides further than foreseen walks the broadphase once more, not once per
+// query; every answer is the same as a walk's.
 class Neighbourhood {
  public:
   Neighbourhood(const btDbvtBroadphase& broadphase, NodeStack& stack,
-                std::vector<btBroadphaseProxy*>& nearby)
-      : broadphase_(broadphase), stack_(stack), nearby_(nearby) {}
+                std::vector<NearbyBody>& nearby, const btCollisionObject& self,
+                std::uint32_t mask)
+      : broadphase_(broadphase), stack_(stack), nearby_(nearby), self_(self), mask_(mask) {}
 
   // `slack`: metres added on every side when a query outgrows the box.
   void gather(const btVector3& lo, const btVector3& hi, btScalar slack) {
@@ -55,18 +74,20 @@ class Neighbourhood {
     nearby_.clear();
     lo_ = lo;
     hi_ = hi;
-    visitOverlapping(broadphase_, stack_, lo, hi, [this](btBroadphaseProxy* proxy) {
-      nearby_.push_back(proxy);
+    visitOverlapping(broadphase_, stack_, lo, hi, [&](btBroadphaseProxy* proxy) {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!blocks(object, &self_, proxy, mask_)) return false;
+      NearbyBody body{{}, {}, proxy};
+      boundsOf(*object, *proxy, body.lo, body.hi);
+      if (overlaps(body.lo, body.hi, lo, hi)) nearby_.push_back(body);
       return false;
     });
-    gathered_ = true;
   }
 
-  // Calls `visit(proxy)` for every proxy whose bounds overlap [lo, hi], until it returns
-  // true; returns whether one did.
+  // Calls `visit(proxy)` for every body that blocks the character and whose box overlaps
+  // [lo, hi], until it returns true; returns whether one did.
   template <typename Visit>
   bool visit(const btVector3& lo, const btVector3& hi, Visit&& visit) {
-    if (!gathered_) return visitOverlapping(broadphase_, stack_, lo, hi, visit);
     const bool inside = lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() &&
                         hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
     if (!inside) {
@@ -76,22 +97,42 @@ class Neighbourhood {
       wideHi.setMax(hi + pad);
       gather(wideLo, wideHi, slack_);
     }
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    for (btBroadphaseProxy* proxy : nearby_) {
-      if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box) && visit(proxy)) {
-        return true;
-      }
+    for (const NearbyBody& body : nearby_) {
+      if (overlaps(body.lo, body.hi, lo, hi) && visit(body.proxy)) return true;
     }
     return false;
   }
 
  private:
+  static bool overlaps(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+                       const btVector3& bHi) {
+    return aLo.x() <= bHi.x() && aHi.x() >= bLo.x() && aLo.y() <= bHi.y() &&
+           aHi.y() >= bLo.y() && aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
+  }
+
+  // The box a query tests a body by. The broadphase keeps a looser box, stretched ahead
+  // of the motion; a body that is not dynamic is where its exact bounds say (they are
+  // refreshed whenever it moves), so those are used. A dynamic body's exact bounds date
+  // from the start of the last step, before the solver moved it, so it keeps the loose box.
+  static void boundsOf(const btCollisionObject& object, const btBroadphaseProxy& proxy,
+                       btVector3& lo, btVector3& hi) {
+    if (object.isStaticOrKinematicObject()) {
+      lo = proxy.m_aabbMin;
+      hi = proxy.m_aabbMax;
+    } else {
+      const btDbvtVolume& loose = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
+      lo = loose.Mins();
+      hi = loose.Maxs();
+    }
+  }
+
   const btDbvtBroadphase& broadphase_;
   NodeStack& stack_;
-  std::vector<btBroadphaseProxy*>& nearby_;
+  std::vector<NearbyBody>& nearby_;
+  const btCollisionObject& self_;
+  std::uint32_t mask_;
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
   btScalar slack_ = 0;
-  bool gathered_ = false;
 };
 
 // Moves `shape` (upright, unrotated, bounds [localLo, localHi] about its centre) from
@@ -101,13 +142,17 @@ void sweepShape(Neighbourhood& near, const btConvexShape& shape,
                 const btVector3& to,
                 btCollisionWorld::ConvexResultCallback& callback);
 
+// Casts a ray from `from` to `to` against the neighbourhood, as the world's ray test would.
+void castRay(Neighbourhood& near, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
+
 struct Penetration {
   btScalar depth = 0;         // metres
   btVector3 push{0, 0, 0};    // unit direction that takes the shape out
 };
 
 // The deepest penetration of `self` (its shape upright at its world transform, bounds
-// [lo, hi]) into the objects the callback's filter accepts. Pairs without a closed form
+// [lo, hi]) into the bodies of its neighbourhood. Pairs without a closed form
 // are handed to the callback through contactPairTest; the caller takes the deeper of the
 // two answers.
 Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world, btCollisionObject& self,

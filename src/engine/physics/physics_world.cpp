@@ -31,7 +31,7 @@ int layerBit(int layer) {
 }
 
 // How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
-constexpr float kBoundsLead = 2.0f;
+constexpr float kBoundsLead = 0.5f;
 
 // The distribution's Bullet is built with its timing zones on: every stage of a step
 // reads the clock and walks a profile tree. Nothing here reads those timings.

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/character_queries.h"
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
@@ -153,7 +154,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t staticVersion = 0;
   // Reused by a character's move: the broadphase walk's stack, and what lies near it.
   btAlignedObjectArray<const btDbvtNode*> reachStack;
-  std::vector<btBroadphaseProxy*> nearby;
+  std::vector<physics_detail::NearbyBody> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
 
