@@ -112,8 +112,9 @@ class Neighbourhood {
 
   // The box a query tests a body by. The broadphase keeps a looser box, stretched ahead
   // of the motion; a body that is not dynamic is where its exact bounds say (they are
-  // refreshed whenever it moves), so those are used. A dynamic body's exact bounds date
-  // from the start of the last step, before the solver moved it, so it keeps the loose box.
+  // refreshed whenever it moves), so those are used. A dynamic body's exact bounds were
+  // taken before the last step's solver moved it, and miss a bounce, so it keeps the loose
+  // box, as the world's own queries do.
   static void boundsOf(const btCollisionObject& object, const btBroadphaseProxy& proxy,
                        btVector3& lo, btVector3& hi) {
     if (object.isStaticOrKinematicObject()) {

@@ -34,6 +34,8 @@ constexpr btScalar kReachPad = 0.1f;  // metres around each query when noting a 
 // Metres beyond a move's length and step around which its neighbourhood is gathered:
 // enough for the padded queries and a small recovery push.
 constexpr btScalar kGatherSlack = 0.15f;
+// How far a character's broadphase box reaches ahead of its motion, in half sizes.
+constexpr btScalar kCharacterLead = 0.5f;
 
 // The closest hit of a sweep. The neighbourhood has already kept only what blocks the
 // character, so the callback filters nothing.
@@ -295,6 +297,39 @@ bool movableWithin(Neighbourhood& near, const btVector3& lo, const btVector3& hi
   });
 }
 
+// Refreshes a character's broadphase bounds after a move. Other moving bodies' boxes are
+// stretched far ahead of their motion so that they seldom re-enter the broadphase; a
+// character's box leads by much less: its moves sweep for themselves, and in a crowd a
+// long lead would put every neighbour in every box, for Bullet's pairs and for each move's
+// neighbourhood alike. The exact bounds stay what updateSingleAabb would give.
+void refreshCharacterBounds(btDbvtBroadphase& broadphase, btCollisionWorld& world,
+                            btCollisionObject& object, const btVector3& motion) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+  if (!proxy || (hi - lo).length2() >= btScalar(1e12)) {  // Bullet's own handling of the absurd
+    world.updateSingleAabb(&object);
+    return;
+  }
+  const btDbvtVolume exact = btDbvtVolume::FromMM(lo, hi);
+  if (!proxy->leaf->volume.Contain(exact)) {
+    btDbvtVolume loose = exact;
+    loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    btVector3 lead = (hi - lo) * (btScalar(0.5) * kCharacterLead);
+    for (int i = 0; i < 3; ++i) {
+      if (motion[i] < 0) lead[i] = -lead[i];
+    }
+    loose.SignedExpand(lead);
+    broadphase.setAabbForceUpdate(proxy, loose.Mins(), loose.Maxs(), world.getDispatcher());
+  }
+  // Inside the loose box now, so this only records the exact bounds.
+  broadphase.setAabb(proxy, lo, hi, world.getDispatcher());
+}
+
 bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& start,
               const btVector3& delta, bool wasGrounded, std::uint32_t mask,
               const CharacterState& ch) {
@@ -408,7 +443,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     memo.grounded = mover.grounded;
   }
   mover.place(c);
-  impl_->world.updateSingleAabb(body->object.get());
+  refreshCharacterBounds(impl_->broadphase, impl_->world, *body->object, c - start);
   ch->grounded = mover.grounded;
   ch->velocity = deltaTime > 0 ? toVec(c - start) / deltaTime : Vec3(0.0f);
   return mover.flags;

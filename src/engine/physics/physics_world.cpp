@@ -30,8 +30,9 @@ int layerBit(int layer) {
   return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
-// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
-constexpr float kBoundsLead = 0.5f;
+// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body. Characters
+// keep a shorter lead of their own (physics_character.cpp).
+constexpr float kBoundsLead = 2.0f;
 
 // The distribution's Bullet is built with its timing zones on: every stage of a step
 // reads the clock and walks a profile tree. Nothing here reads those timings.
