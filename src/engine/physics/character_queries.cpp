@@ -202,8 +202,16 @@ Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world,
   Penetration deepest;
   const btCollisionShape& shape = *self.getCollisionShape();
   const bool primitive = isPrimitive(shape.getShapeType());
+  const btScalar r = ballRadius(shape);
+  const btVector3& centre = self.getWorldTransform().getOrigin();
   near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Two balls clear of each other, the common case in a crowd, need no more than this.
+    if (const btScalar radius = r > 0 ? ballRadius(*other->getCollisionShape()) : 0;
+        radius > 0 &&
+        (other->getWorldTransform().getOrigin() - centre).length2() >= (r + radius) * (r + radius)) {
+      return false;
+    }
     ShapeGap gap;
     if (primitive && primitiveGap(shape, self.getWorldTransform(), *other->getCollisionShape(),
                                   other->getWorldTransform(), gap) &&

@@ -46,6 +46,37 @@ float dampingFromDrag(float drag) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- dynamics world
+
+namespace physics_detail {
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
+  const btMatrix3x3 upright = btMatrix3x3::getIdentity();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+      continue;
+    }
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    if (body->getMotionState() || !(now.getBasis() == upright) ||
+        !(before.getBasis() == upright)) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    const btVector3 linear = (now.getOrigin() - before.getOrigin()) / timeStep;
+    const btVector3 still(0, 0, 0);
+    body->setLinearVelocity(linear);
+    body->setAngularVelocity(still);
+    body->setInterpolationLinearVelocity(linear);
+    body->setInterpolationAngularVelocity(still);
+    body->setInterpolationWorldTransform(now);
+  }
+}
+
+}  // namespace physics_detail
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {

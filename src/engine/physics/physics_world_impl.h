@@ -103,6 +103,18 @@ struct GroupFilter : btOverlapFilterCallback {
   }
 };
 
+// The dynamics world. Bullet derives every kinematic body's velocity each step from its
+// pose change, through a matrix-to-quaternion turn even when nothing turned; characters
+// never turn, so for bodies upright before and after only the linear part is worked out.
+// The velocities are the same as Bullet's to the bit.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -140,7 +152,7 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::GroupFilter groupFilter;
 
   btVector3 gravity{0, -9.81f, 0};
