@@ -40,20 +40,14 @@ bool visitOverlapping(const btDbvtBroadphase& broadphase, NodeStack& stack, cons
   return false;
 }
 
-// Whether a character's queries meet `object`: not itself, solid, outside its group and
-// on a layer of its mask.
-inline bool blocks(const btCollisionObject* object, const btCollisionObject* self,
-                   const btBroadphaseProxy* proxy, std::uint32_t mask) {
-  const int group = self->getUserIndex3();
-  return object != self && object->hasContactResponse() &&
-         (group == 0 || object->getUserIndex3() != group) &&
-         (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
-}
-
-// One body near a move, with the box its queries test it by.
+// One body near a move, with the box its queries test it by, and, for a ball (a sphere
+// or a capsule without a middle), its centre and radius, read once for all the move's
+// queries.
 struct NearbyBody {
   btVector3 lo, hi;
-  btBroadphaseProxy* proxy;
+  btVector3 centre;
+  btScalar ballRadius;  // zero when the body is not a ball
+  btCollisionObject* object;
 };
 
 // What lies around one character's move and blocks it, gathered from the broadphase once
@@ -69,22 +63,9 @@ class Neighbourhood {
       : broadphase_(broadphase), stack_(stack), nearby_(nearby), self_(self), mask_(mask) {}
 
   // `slack`: metres added on every side when a query outgrows the box.
-  void gather(const btVector3& lo, const btVector3& hi, btScalar slack) {
-    slack_ = slack;
-    nearby_.clear();
-    lo_ = lo;
-    hi_ = hi;
-    visitOverlapping(broadphase_, stack_, lo, hi, [&](btBroadphaseProxy* proxy) {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!blocks(object, &self_, proxy, mask_)) return false;
-      NearbyBody body{{}, {}, proxy};
-      boundsOf(*object, *proxy, body.lo, body.hi);
-      if (overlaps(body.lo, body.hi, lo, hi)) nearby_.push_back(body);
-      return false;
-    });
-  }
+  void gather(const btVector3& lo, const btVector3& hi, btScalar slack);
 
-  // Calls `visit(proxy)` for every body that blocks the character and whose box overlaps
+  // Calls `visit(body)` for every body that blocks the character and whose box overlaps
   // [lo, hi], until it returns true; returns whether one did.
   template <typename Visit>
   bool visit(const btVector3& lo, const btVector3& hi, Visit&& visit) {
@@ -98,41 +79,26 @@ class Neighbourhood {
       gather(wideLo, wideHi, slack_);
     }
     for (const NearbyBody& body : nearby_) {
-      if (overlaps(body.lo, body.hi, lo, hi) && visit(body.proxy)) return true;
+      if (overlaps(body.lo, body.hi, lo, hi) && visit(body)) return true;
     }
     return false;
   }
 
- private:
   static bool overlaps(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
                        const btVector3& bHi) {
     return aLo.x() <= bHi.x() && aHi.x() >= bLo.x() && aLo.y() <= bHi.y() &&
            aHi.y() >= bLo.y() && aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
   }
 
-  // The box a query tests a body by. The broadphase keeps a looser box, stretched ahead
-  // of the motion; a body that is not dynamic is where its exact bounds say (they are
-  // refreshed whenever it moves), so those are used. A dynamic body's exact bounds were
-  // taken before the last step's solver moved it, and miss a bounce, so it keeps the loose
-  // box, as the world's own queries do.
-  static void boundsOf(const btCollisionObject& object, const btBroadphaseProxy& proxy,
-                       btVector3& lo, btVector3& hi) {
-    if (object.isStaticOrKinematicObject()) {
-      lo = proxy.m_aabbMin;
-      hi = proxy.m_aabbMax;
-    } else {
-      const btDbvtVolume& loose = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
-      lo = loose.Mins();
-      hi = loose.Maxs();
-    }
-  }
-
+ private:
   const btDbvtBroadphase& broadphase_;
   NodeStack& stack_;
   std::vector<NearbyBody>& nearby_;
   const btCollisionObject& self_;
   std::uint32_t mask_;
-  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  // Empty until the first gather, so that the first query gathers.
+  btVector3 lo_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  btVector3 hi_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   btScalar slack_ = 0;
 };
 

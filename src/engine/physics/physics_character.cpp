@@ -14,7 +14,6 @@
 
 namespace engine {
 
-using physics_detail::blocks;
 using physics_detail::Body;
 using physics_detail::CharacterState;
 using physics_detail::MoveMemo;
@@ -291,9 +290,8 @@ class Mover {
 // the bounds its queries test inside the box. Asks the move's neighbourhood, so the cost
 // follows what lies near the box, not how many bodies the world holds.
 bool movableWithin(Neighbourhood& near, const btVector3& lo, const btVector3& hi) {
-  return near.visit(lo, hi, [&](const btBroadphaseProxy* proxy) {
-    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !other->isStaticObject() && btRigidBody::upcast(other);
+  return near.visit(lo, hi, [](const physics_detail::NearbyBody& body) {
+    return !body.object->isStaticObject() && btRigidBody::upcast(body.object);
   });
 }
 
