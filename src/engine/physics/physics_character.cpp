@@ -93,12 +93,9 @@ class Mover {
         object_(*body.object),
         shape_(static_cast<const btConvexShape*>(body.shape.shape.get())),
         ch_(*body.character),
-        minGroundY_(std::cos(std::clamp(ch_.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {
-    // Characters stay upright, so the capsule's bounds are the same box wherever it is.
-    btTransform identity;
-    identity.setIdentity();
-    shape_->getAabb(identity, localLo_, localHi_);
-  }
+        minGroundY_(ch_.minGroundY),
+        localLo_(ch_.localLo),
+        localHi_(ch_.localHi) {}
 
   std::uint32_t flags = kCollidedNone;
   bool grounded = false;
@@ -279,8 +276,8 @@ class Mover {
   btRigidBody& object_;
   const btConvexShape* shape_;
   CharacterState& ch_;
-  btScalar minGroundY_;
-  btVector3 localLo_, localHi_;  // the capsule's bounds around its centre
+  const btScalar minGroundY_;
+  const btVector3 localLo_, localHi_;  // the capsule's bounds around its centre
   btScalar maxStandY_ = 0;  // highest edge this move may stand on
   mutable btVector3 reachMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   mutable btVector3 reachMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
@@ -301,9 +298,10 @@ bool movableWithin(Neighbourhood& near, const btVector3& lo, const btVector3& hi
 // long lead would put every neighbour in every box, for Bullet's pairs and for each move's
 // neighbourhood alike. The exact bounds stay what updateSingleAabb would give.
 void refreshCharacterBounds(btDbvtBroadphase& broadphase, btCollisionWorld& world,
-                            btCollisionObject& object, const btVector3& motion) {
-  btVector3 lo, hi;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+                            btCollisionObject& object, const CharacterState& ch,
+                            const btVector3& motion) {
+  const btVector3& centre = object.getWorldTransform().getOrigin();
+  btVector3 lo = centre + ch.localLo, hi = centre + ch.localHi;
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
   lo -= threshold;
@@ -340,6 +338,18 @@ CharacterState* characterOf(Body* body) {
   return body ? body->character.get() : nullptr;
 }
 
+void noteShape(CharacterState& ch, const btCollisionShape& capsule) {
+  btTransform upright;
+  upright.setIdentity();
+  capsule.getAabb(upright, ch.localLo, ch.localHi);
+}
+
+void noteLimits(CharacterState& ch, float stepOffset, float slopeLimitDegrees) {
+  ch.stepOffset = std::max(0.0f, stepOffset);
+  ch.slopeLimit = std::clamp(slopeLimitDegrees, 0.0f, 90.0f);
+  ch.minGroundY = std::cos(ch.slopeLimit * kDegToRad) - 1e-4f;
+}
+
 }  // namespace
 
 BodyId PhysicsWorld::createCharacter(const CharacterDesc& desc) {
@@ -358,9 +368,9 @@ BodyId PhysicsWorld::createCharacter(const CharacterDesc& desc) {
   state->radius = desc.radius;
   state->height = desc.height;
   state->center = desc.center;
-  state->stepOffset = std::max(0.0f, desc.stepOffset);
-  state->slopeLimit = std::clamp(desc.slopeLimit, 0.0f, 90.0f);
+  noteLimits(*state, desc.stepOffset, desc.slopeLimit);
   state->skinWidth = std::max(0.001f, desc.skinWidth);
+  noteShape(*state, *created->shape.shape);
   created->character = std::move(state);
   return id;
 }
@@ -387,13 +397,13 @@ void PhysicsWorld::setCharacterShape(BodyId id, float radius, float height, cons
   ch->radius = radius;
   ch->height = height;
   ch->center = center;
+  noteShape(*ch, *body->shape.shape);
 }
 
 void PhysicsWorld::setCharacterLimits(BodyId id, float stepOffset, float slopeLimitDegrees) {
   CharacterState* ch = characterOf(impl_->find(id));
   if (!ch) return;
-  ch->stepOffset = std::max(0.0f, stepOffset);
-  ch->slopeLimit = std::clamp(slopeLimitDegrees, 0.0f, 90.0f);
+  noteLimits(*ch, stepOffset, slopeLimitDegrees);
 }
 
 std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float deltaTime) {
@@ -441,7 +451,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     memo.grounded = mover.grounded;
   }
   mover.place(c);
-  refreshCharacterBounds(impl_->broadphase, impl_->world, *body->object, c - start);
+  refreshCharacterBounds(impl_->broadphase, impl_->world, *body->object, *ch, c - start);
   ch->grounded = mover.grounded;
   ch->velocity = deltaTime > 0 ? toVec(c - start) / deltaTime : Vec3(0.0f);
   return mover.flags;

@@ -44,6 +44,11 @@ struct MoveMemo {
 };
 
 struct CharacterState : CharacterShape {
+  // Kept with the capsule and the limits, which change seldom, rather than worked out on
+  // every move: the capsule's bounds around its centre (it stays upright, so they are the
+  // same box wherever it is) and the least upward part of a normal it can stand on.
+  btVector3 localLo{0, 0, 0}, localHi{0, 0, 0};
+  btScalar minGroundY = 0;
   bool grounded = false;
   Vec3 velocity{0.0f};
   MoveMemo memo;
