@@ -30,7 +30,8 @@ int layerBit(int layer) {
   return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
-// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
+// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body. Characters
+// keep a shorter lead of their own (physics_character.cpp).
 constexpr float kBoundsLead = 2.0f;
 
 // The distribution's Bullet is built with its timing zones on: every stage of a step
@@ -44,6 +45,37 @@ float dampingFromDrag(float drag) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- dynamics world
+
+namespace physics_detail {
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
+  const btMatrix3x3 upright = btMatrix3x3::getIdentity();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+      continue;
+    }
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    if (body->getMotionState() || !(now.getBasis() == upright) ||
+        !(before.getBasis() == upright)) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    const btVector3 linear = (now.getOrigin() - before.getOrigin()) / timeStep;
+    const btVector3 still(0, 0, 0);
+    body->setLinearVelocity(linear);
+    body->setAngularVelocity(still);
+    body->setInterpolationLinearVelocity(linear);
+    body->setInterpolationAngularVelocity(still);
+    body->setInterpolationWorldTransform(now);
+  }
+}
+
+}  // namespace physics_detail
 
 // ---------------------------------------------------------------- Impl
 

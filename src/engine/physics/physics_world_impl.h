@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/character_queries.h"
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
@@ -44,6 +45,11 @@ struct MoveMemo {
 };
 
 struct CharacterState : CharacterShape {
+  // Kept with the capsule and the limits, which change seldom, rather than worked out on
+  // every move: the capsule's bounds around its centre (it stays upright, so they are the
+  // same box wherever it is) and the least upward part of a normal it can stand on.
+  btVector3 localLo{0, 0, 0}, localHi{0, 0, 0};
+  btScalar minGroundY = 0;
   bool grounded = false;
   Vec3 velocity{0.0f};
   MoveMemo memo;
@@ -104,6 +110,18 @@ struct GroupFilter : btOverlapFilterCallback {
   }
 };
 
+// The dynamics world. Bullet derives every kinematic body's velocity each step from its
+// pose change, through a matrix-to-quaternion turn even when nothing turned; characters
+// never turn, so for bodies upright before and after only the linear part is worked out.
+// The velocities are the same as Bullet's to the bit.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -150,7 +168,7 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::GroupFilter groupFilter;
 
   btVector3 gravity{0, -9.81f, 0};
@@ -164,7 +182,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t staticVersion = 0;
   // Reused by a character's move: the broadphase walk's stack, and what lies near it.
   btAlignedObjectArray<const btDbvtNode*> reachStack;
-  std::vector<btBroadphaseProxy*> nearby;
+  std::vector<physics_detail::NearbyBody> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
   // Rays find static bodies and sleeping dynamic ones (whose proxies rest among the
