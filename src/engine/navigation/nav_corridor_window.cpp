@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace engine::nav {
 namespace {
@@ -21,19 +20,53 @@ constexpr float kPastShortcutLook = 1.0f;  // metres
 constexpr float kPastCorner = 2.0f;  // metres
 // The crowd drops corners closer than this to the agent (Detour's own figure).
 constexpr float kAtAgent = 0.01f;  // metres
+// Added to what an agent walks in two updates when asking whether it may pass a corner.
+constexpr float kNearLine = 0.1f;  // metres
 // A window end is looked for on a polygon's surface within this height.
 constexpr float kSurfaceReach = 2.0f;  // metres
+// Seconds between two topology looks of one agent (Detour's own interval).
+constexpr float kTopologyLookPeriod = 0.5f;
 // Updates until another look when a path offered no window (one or two corners left).
 constexpr std::uint32_t kLookAgain = 30;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
-// On a straight run the window's end stays at least this far ahead: it opens twice as far.
+float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// On a straight run the window's end stays at least this far ahead; it opens twice as far.
 float reach(const dtCrowdAgent& agent) {
   return agent.params.pathOptimizationRange + kPastShortcutLook;
 }
 
-float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// The crowd's own look along the agent's corridor toward `target`: four points, of which
+// those at the agent (the first always is) are dropped, as the crowd drops them.
+struct Corners {
+  static constexpr int kPoints = 4;
+  float points[kPoints * 3];
+  unsigned char flags[kPoints];
+  dtPolyRef refs[kPoints];
+  int first = 0;  // the first point kept
+  int count = 0;  // points kept
+
+  Vec3 at(int i) const { return toVec(&points[3 * (first + i)]); }
+  bool isGoal(int i) const { return (flags[first + i] & DT_STRAIGHTPATH_END) != 0; }
+  // The polygon the path enters at corner `i`.
+  dtPolyRef leadsInto(int i) const { return refs[first + i]; }
+};
+
+Corners lookAlong(const dtCrowdAgent& agent, const dtNavMeshQuery& query, const float* target) {
+  Corners c;
+  const dtPathCorridor& corridor = agent.corridor;
+  int found = 0;
+  query.findStraightPath(corridor.getPos(), target, corridor.getPath(), corridor.getPathCount(),
+                         c.points, c.flags, c.refs, &found, Corners::kPoints);
+  const Vec3 pos = toVec(corridor.getPos());
+  while (c.first < found && flatDistance(pos, toVec(&c.points[3 * c.first])) < kAtAgent) {
+    ++c.first;
+  }
+  c.count = found - c.first;
+  return c;
+}
 
 // Index of the first polygon of `path`, from `from` on, whose surface holds `point`
 // (its height written back), or -1.
@@ -52,50 +85,48 @@ int polygonHolding(const dtNavMeshQuery& query, const std::vector<dtPolyRef>& pa
 
 }  // namespace
 
-bool CorridorWindow::needsMoving(const dtCrowdAgent& agent) const {
+bool CorridorWindow::needsMoving(const dtCrowdAgent& agent, const dtNavMeshQuery& query,
+                                 float dt) const {
   const int n = agent.ncorners;
   if (n == 0) return true;
-  // Corners found before the window's end are corners of the whole path.
   if (!(agent.cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) return false;
-  // A corner passed: the end would soon bend the steering as a corner of the path would.
+  // A corner passed: the end is now one of the corners the crowd steers by.
   if (n < shownCorners_) return true;
-  return n == 1 && flatDistance(toVec(agent.npos), windowEnd_) < reach(agent);
+  if (n == 1) return flatDistance(toVec(agent.npos), windowEnd_) < reach(agent);
+  // About to pass one: would this update's look already find the end that early?
+  if (!mayPassCorner(agent, dt)) return false;
+  const Corners c = lookAlong(agent, query, agent.corridor.getTarget());
+  return c.count > 0 && c.count < shownCorners_ && c.isGoal(c.count - 1);
+}
+
+bool CorridorWindow::mayPassCorner(const dtCrowdAgent& agent, float dt) const {
+  // The first corner drops out once the agent crosses the line through it and the next;
+  // until then the agent is farther from that line than it walks in an update or two.
+  const Vec3 c0 = toVec(&agent.cornerVerts[0]), c1 = toVec(&agent.cornerVerts[3]);
+  const Vec3 at = toVec(agent.npos);
+  const float across = (c1.x - c0.x) * (at.z - c0.z) - (c1.z - c0.z) * (at.x - c0.x);
+  const float margin = 2 * agent.params.maxSpeed * dt + kNearLine;
+  return std::abs(across) < margin * std::max(flatDistance(c0, c1), kAtAgent);
 }
 
 std::optional<CorridorWindow::End> CorridorWindow::chooseEnd(const dtCrowdAgent& agent,
                                                              const dtNavMeshQuery& query,
                                                              float keepClear) const {
-  // The crowd's own look: four points, the first of which is the agent itself.
-  constexpr int kPoints = 4;
-  float points[kPoints * 3];
-  unsigned char flags[kPoints];
-  dtPolyRef refs[kPoints];
-  int count = 0;
+  const Corners c = lookAlong(agent, query, &pathEnd_.x);
   const dtPathCorridor& corridor = agent.corridor;
-  const dtPolyRef* path = corridor.getPath();
-  const int length = corridor.getPathCount();
-  query.findStraightPath(corridor.getPos(), &pathEnd_.x, path, length, points, flags, refs,
-                         &count, kPoints);
   const Vec3 at = toVec(corridor.getPos());
-  int first = 0;
-  while (first < count && flatDistance(at, toVec(&points[3 * first])) < kAtAgent) ++first;
-  const int corners = count - first;
-  const auto corner = [&](int i) { return toVec(&points[3 * (first + i)]); };
-  const auto isGoal = [&](int i) { return (flags[first + i] & DT_STRAIGHTPATH_END) != 0; };
-  // Where on the path the polygon a corner leads into lies (the end is looked for from there).
+  // Where on the path lies the polygon the path enters at corner `i` (the end is looked
+  // for from there on).
   const auto pathIndex = [&](int i) {
-    const int found = static_cast<int>(std::find(path, path + length, refs[first + i]) - path);
+    const dtPolyRef* path = corridor.getPath();
+    const int length = corridor.getPathCount();
+    const int found = static_cast<int>(std::find(path, path + length, c.leadsInto(i)) - path);
     return found < length ? found : 0;
   };
-  const float ahead = 2 * reach(agent);
-  const auto farFromGoal = [&](const Vec3& from, const Vec3& goal) {
-    return flatDistance(from, goal) > ahead + std::max(0.5f * ahead, keepClear);
-  };
-
-  if (corners >= 3) {
-    const Vec3 c0 = corner(0), c1 = corner(1), c2 = corner(2);
-    if (isGoal(2) && glm::distance(at, c0) + glm::distance(c0, c1) + glm::distance(c1, c2) <=
-                         keepClear + kPastCorner) {
+  if (c.count >= 3) {
+    const Vec3 c0 = c.at(0), c1 = c.at(1), c2 = c.at(2);
+    if (c.isGoal(2) && glm::distance(at, c0) + glm::distance(c0, c1) + glm::distance(c1, c2) <=
+                           keepClear + kPastCorner) {
       return std::nullopt;
     }
     // Just past the second corner, on the way to the third.
@@ -103,9 +134,11 @@ std::optional<CorridorWindow::End> CorridorWindow::chooseEnd(const dtCrowdAgent&
     return End{c1 + (c2 - c1) * std::min(0.5f, kPastCorner / std::max(leg, kAtAgent)),
                pathIndex(1), 3};
   }
-  if (corners == 1 && isGoal(0) && farFromGoal(at, corner(0))) {
-    const Vec3 goal = corner(0);
-    return End{at + (goal - at) * (ahead / flatDistance(at, goal)), 0, 1};
+  const float ahead = 2 * reach(agent);
+  if (c.count == 1 && c.isGoal(0)) {
+    const float away = flatDistance(at, c.at(0));
+    if (away <= ahead + std::max(0.5f * ahead, keepClear)) return std::nullopt;
+    return End{at + (c.at(0) - at) * (ahead / away), 0, 1};
   }
   return std::nullopt;  // one corner before the goal: the goal itself is the second
 }
@@ -154,16 +187,17 @@ void CorridorWindow::reshape(dtCrowdAgent& agent, const dtNavMeshQuery& query, f
   shownCorners_ = end->corners;
 }
 
-void CorridorWindow::showWhole(dtCrowdAgent& agent, std::uint32_t update) {
-  if (!active()) return;
-  putBack(agent);
-  nextLook_ = update + 1;
-}
-
 void CorridorWindow::update(dtCrowdAgent& agent, const dtNavMeshQuery& query, float keepClear,
-                            std::uint32_t update) {
+                            float dt, std::uint32_t update) {
+  // The crowd's topology look replans toward the corridor's goal: this update it sees the
+  // whole path, as it would without a window.
+  if (agent.topologyOptTime + dt >= kTopologyLookPeriod) {
+    if (active()) putBack(agent);
+    nextLook_ = update + 1;
+    return;
+  }
   if (active()) {
-    if (needsMoving(agent)) reshape(agent, query, keepClear);
+    if (needsMoving(agent, query, dt)) reshape(agent, query, keepClear);
     if (!active()) nextLook_ = update + kLookAgain;
     return;
   }

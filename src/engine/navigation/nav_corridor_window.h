@@ -6,9 +6,9 @@
 // the corners the crowd steers by, or, on a straight run, farther ahead than the crowd's
 // shortcut ray reaches. The shortest way to such a point turns at the same corners as the
 // shortest way to the goal, so the agent steers as it would with the whole path; the
-// window moves on when a corner is passed (one update then steers toward the window's end
-// as the second corner) or the end comes near, and the crowd's topology looks, which
-// replan toward the corridor's goal, see the whole path.
+// window moves on before the update in which a corner is passed or when the end comes
+// near, and the crowd's topology looks, which replan toward the corridor's goal, see the
+// whole path.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,14 +29,10 @@ class CorridorWindow {
   // Forgets the held-back part: the agent's corridor is about to be replaced.
   void clear() { hidden_.clear(); }
 
-  // Puts the whole path back into the corridor for the coming crowd update; the window
-  // opens again on the next one.
-  void showWhole(dtCrowdAgent& agent, std::uint32_t update);
-
-  // Before a crowd update, for an agent walking a valid path: opens, moves on or closes
-  // the window. `keepClear` metres before the goal the whole path is shown (the agent may
-  // brake there). `update` counts crowd updates, to space out looks that found no window.
-  void update(dtCrowdAgent& agent, const dtNavMeshQuery& query, float keepClear,
+  // Before a crowd update of `dt` seconds, for an agent walking a valid path: opens, moves
+  // on or closes the window. `keepClear` metres before the goal the whole path is shown
+  // (the agent may brake there). `update` counts crowd updates, to space out looks.
+  void update(dtCrowdAgent& agent, const dtNavMeshQuery& query, float keepClear, float dt,
               std::uint32_t update);
 
  private:
@@ -46,7 +42,9 @@ class CorridorWindow {
     int corners;     // the crowd then finds this many, the end included
   };
 
-  bool needsMoving(const dtCrowdAgent& agent) const;
+  // Judged before an update of `dt` seconds on the corners the crowd found last update.
+  bool needsMoving(const dtCrowdAgent& agent, const dtNavMeshQuery& query, float dt) const;
+  bool mayPassCorner(const dtCrowdAgent& agent, float dt) const;
   // The whole path back into the corridor, the crowd's own goal restored.
   void putBack(dtCrowdAgent& agent);
   // Puts the whole path back into the corridor, then shows a window of it if one fits.

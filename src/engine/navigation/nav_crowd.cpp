@@ -21,8 +21,6 @@ constexpr unsigned char kSteering =
 // Updates between two looks for a straighter line along an agent's path. Corridors move
 // little in a few frames, and the look is a surface raycast per agent.
 constexpr std::uint32_t kShortcutPeriod = 4;
-// Seconds between two topology looks of one agent (Detour's own interval).
-constexpr float kTopologyLookPeriod = 0.5f;
 
 void freeCrowd(dtCrowd* c) { dtFreeCrowd(c); }
 
@@ -306,10 +304,10 @@ void NavCrowd::update(float dt) {
     if (!s.used || s.stopped) continue;
     dtCrowdAgent* ag = crowd_->getEditableAgent(i);
     nav::CorridorWindow& window = windows_[static_cast<std::size_t>(i)];
-    // Judged on the corners of the last update, which were found with the window as it
-    // was then: a window's end is never the goal to brake for.
+    // Judged on the corners of the last update, found with the window as it was then (the
+    // distance left then runs on past the window's end).
     bool hold = false;
-    if (s.hasDestination && s.params.stoppingDistance > 0 && !window.active() &&
+    if (s.hasDestination && s.params.stoppingDistance > 0 &&
         ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
         (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
       hold = remainingAlongPath(i) <= s.params.stoppingDistance;
@@ -325,13 +323,7 @@ void NavCrowd::update(float dt) {
       window.clear();
       if (s.hasDestination && ag->state == DT_CROWDAGENT_STATE_WALKING) requestPath(i);
     } else if (following && !s.holding) {
-      // The crowd's topology look replans toward the corridor's goal: it sees the whole path,
-      // as it would without a window.
-      if (ag->topologyOptTime + dt >= kTopologyLookPeriod) {
-        window.showWhole(*ag, updates_);
-      } else {
-        window.update(*ag, *crowd_->getNavMeshQuery(), s.params.stoppingDistance, updates_);
-      }
+      window.update(*ag, *crowd_->getNavMeshQuery(), s.params.stoppingDistance, dt, updates_);
     }
     // Velocity sampling only matters with something to steer around: the agents and walls
     // the crowd found near it last update. Shortcut looks are spread over the agents.

@@ -192,6 +192,81 @@ TEST_F(NavCrowdTest, PausedTimeMovesNothing) {
   EXPECT_EQ(crowd_.position(id), before);
 }
 
+// Goals at the far end of a long path, of which the crowd is shown only the near part.
+class NavCrowdLongWalk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    mesh_ = new NavMesh;
+    ASSERT_TRUE(mesh_->build(test::longSlalom()));
+  }
+  static void TearDownTestSuite() {
+    delete mesh_;
+    mesh_ = nullptr;
+  }
+  // Steps `seconds` or until `done`; true when done.
+  template <typename Done>
+  bool runUntil(float seconds, Done done) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
+      crowd_.update(kDt);
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool arrive(NavAgentId id, const Vec3& goal, float seconds) {
+    return runUntil(seconds, [&] {
+      return near(crowd_.position(id), goal, 0.3f) && glm::length(crowd_.velocity(id)) < 0.05f;
+    });
+  }
+
+  static NavMesh* mesh_;
+  NavCrowd crowd_{*mesh_, 4};
+};
+NavMesh* NavCrowdLongWalk::mesh_ = nullptr;
+
+TEST_F(NavCrowdLongWalk, RemainingDistanceCountsToTheGoalNotToWhatTheCrowdIsShown) {
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  float shortest = INFINITY;  // remaining distance less the straight line, at worst
+  const bool arrived = runUntil(90, [&] {
+    const float left = crowd_.remainingDistance(id);
+    shortest = std::min(shortest, left - glm::distance(crowd_.position(id), test::kSlalomGoal));
+    return left < 0.2f && glm::length(crowd_.velocity(id)) < 0.05f;
+  });
+  EXPECT_TRUE(arrived);
+  EXPECT_GT(shortest, -0.2f) << "never less than the straight line to the goal";
+}
+
+TEST_F(NavCrowdLongWalk, StoppingDistanceHoldsShortOfTheFarGoalOnly) {
+  NavAgentParams params;
+  params.stoppingDistance = 3;
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, params);
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  ASSERT_TRUE(runUntil(90, [&] {
+    return crowd_.position(id).x > 150 && glm::length(crowd_.velocity(id)) < 0.05f;
+  })) << "it walks the whole way without halting";
+  const float left = crowd_.remainingDistance(id);
+  EXPECT_LE(left, 3.0f);
+  EXPECT_GT(left, 1.5f);
+}
+
+// New goals, warps and stops in the middle of a long walk replace what the crowd was shown.
+TEST_F(NavCrowdLongWalk, GoalsWarpsAndStopsMidWayTakeEffect) {
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  runUntil(8, [] { return false; });
+  const Vec3 back(10, 0, -8);
+  ASSERT_TRUE(crowd_.setDestination(id, back));
+  EXPECT_TRUE(arrive(id, back, 30)) << "turned back to the new goal";
+
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  runUntil(10, [] { return false; });
+  crowd_.setStopped(id, true);
+  runUntil(1, [] { return false; });
+  crowd_.setStopped(id, false);
+  ASSERT_TRUE(crowd_.warp(id, {30, 0, -8}));
+  EXPECT_TRUE(arrive(id, test::kSlalomGoal, 90)) << "walked on from where it was put";
+}
+
 TEST(NavCrowdWithoutMesh, RefusesAgents) {
   NavMesh empty;
   NavCrowd crowd(empty);

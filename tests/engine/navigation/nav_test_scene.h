@@ -17,6 +17,24 @@ inline NavBuildInput floorWithBox(bool withBox = true) {
   return input;
 }
 
+// A 200 m × 24 m strip: a slalom through four walls over its first 100 m, then a straight
+// run. On small tiles the way from one end to the other is a path of many polygons.
+inline constexpr Vec3 kSlalomStart{5, 0, 0};
+inline constexpr Vec3 kSlalomGoal{195, 0, 0};
+
+inline NavBuildInput longSlalom() {
+  NavBuildInput input;
+  input.settings.tileSize = 32;
+  appendHeightField(input, Vec3(0, 0, -12), 200, 24, 2, 2, {0, 0, 0, 0});
+  for (int i = 0; i < 4; ++i) {
+    // From alternate sides, each leaving a 6 m gap at the other.
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    appendBox(input, Vec3(20.0f + 20.0f * static_cast<float>(i), 2, 3.0f * side),
+              Vec3(0.5f, 2, 9));
+  }
+  return input;
+}
+
 inline bool insideBoxFootprint(const Vec3& p, float margin = 0.0f) {
   return std::abs(p.x) < kBoxHalf.x + margin && std::abs(p.z) < kBoxHalf.z + margin;
 }
