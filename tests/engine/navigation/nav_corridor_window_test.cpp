@@ -69,19 +69,7 @@ class Walker {
   bool windowed_;
 };
 
-class CorridorWindowTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    mesh_ = new NavMesh;
-    ASSERT_TRUE(mesh_->build(test::longSlalom()));
-  }
-  static void TearDownTestSuite() {
-    delete mesh_;
-    mesh_ = nullptr;
-  }
-  static NavMesh* mesh_;
-};
-NavMesh* CorridorWindowTest::mesh_ = nullptr;
+using CorridorWindowTest = test::SharedMeshTest<test::longSlalom>;
 
 // The window changes what the crowd walks per update, not where the agent goes: through
 // every turn of the slalom and down the long straight the windowed agent keeps to the

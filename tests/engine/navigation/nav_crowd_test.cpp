@@ -16,17 +16,8 @@ bool near(const Vec3& a, const Vec3& b, float tolerance) {
   return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)) < tolerance && std::abs(a.y - b.y) <= 0.11f;
 }
 
-class NavCrowdTest : public ::testing::Test {
+class NavCrowdTest : public test::SharedMeshTest<test::floorWithTheBox> {
  protected:
-  static void SetUpTestSuite() {
-    mesh_ = new NavMesh;
-    ASSERT_TRUE(mesh_->build(test::floorWithBox()));
-  }
-  static void TearDownTestSuite() {
-    delete mesh_;
-    mesh_ = nullptr;
-  }
-
   // Steps until `done` or `seconds` pass; fails the test if the agent enters the box.
   template <typename Done>
   bool runUntil(NavAgentId id, float seconds, Done done) {
@@ -45,10 +36,8 @@ class NavCrowdTest : public ::testing::Test {
     });
   }
 
-  static NavMesh* mesh_;
   NavCrowd crowd_{*mesh_, 8};
 };
-NavMesh* NavCrowdTest::mesh_ = nullptr;
 
 TEST_F(NavCrowdTest, WalksAroundTheBoxToItsDestination) {
   const NavAgentId id = crowd_.addAgent(kStart, {});
@@ -193,16 +182,8 @@ TEST_F(NavCrowdTest, PausedTimeMovesNothing) {
 }
 
 // Goals at the far end of a long path, of which the crowd is shown only the near part.
-class NavCrowdLongWalk : public ::testing::Test {
+class NavCrowdLongWalk : public test::SharedMeshTest<test::longSlalom> {
  protected:
-  static void SetUpTestSuite() {
-    mesh_ = new NavMesh;
-    ASSERT_TRUE(mesh_->build(test::longSlalom()));
-  }
-  static void TearDownTestSuite() {
-    delete mesh_;
-    mesh_ = nullptr;
-  }
   // Steps `seconds` or until `done`; true when done.
   template <typename Done>
   bool runUntil(float seconds, Done done) {
@@ -218,10 +199,8 @@ class NavCrowdLongWalk : public ::testing::Test {
     });
   }
 
-  static NavMesh* mesh_;
   NavCrowd crowd_{*mesh_, 4};
 };
-NavMesh* NavCrowdLongWalk::mesh_ = nullptr;
 
 TEST_F(NavCrowdLongWalk, RemainingDistanceCountsToTheGoalNotToWhatTheCrowdIsShown) {
   const NavAgentId id = crowd_.addAgent(test::kSlalomStart, {});

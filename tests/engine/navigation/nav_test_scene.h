@@ -1,7 +1,10 @@
 #pragma once
 // A 20 m × 20 m floor around a 3 m × 3 m × 4 m box, on small tiles so that every test
 // walks across tile seams.
+#include <gtest/gtest.h>
+
 #include "engine/navigation/nav_build_input.h"
+#include "engine/navigation/nav_mesh.h"
 
 namespace engine::test {
 
@@ -38,5 +41,22 @@ inline NavBuildInput longSlalom() {
 inline bool insideBoxFootprint(const Vec3& p, float margin = 0.0f) {
   return std::abs(p.x) < kBoxHalf.x + margin && std::abs(p.z) < kBoxHalf.z + margin;
 }
+
+// Tests of a suite share one mesh built from `Build()`, made once for the suite.
+template <NavBuildInput (*Build)()>
+class SharedMeshTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    mesh_ = new NavMesh;
+    ASSERT_TRUE(mesh_->build(Build()));
+  }
+  static void TearDownTestSuite() {
+    delete mesh_;
+    mesh_ = nullptr;
+  }
+  static inline NavMesh* mesh_ = nullptr;
+};
+
+inline NavBuildInput floorWithTheBox() { return floorWithBox(); }
 
 }  // namespace engine::test
