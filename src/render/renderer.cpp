@@ -219,9 +219,8 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
     float distance2 = glm::dot(offset, offset);
     float cull = model.cullDistanceAt(at);
     if (cull > 0.0f && distance2 > cull * cull) return;
-    float far = model.farDistance();
-    if (far > 0.0f && distance2 > far * far) {
-      draw(model.farMesh(), m, transform);
+    if (const Mesh* coarse = model.coarseMeshAt(at, distance2)) {
+      draw(*coarse, m, transform);
       return;
     }
   }
@@ -229,8 +228,7 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
     if (part.farDistance > 0.0f) {
       const engine::Vec3 centre = engine::Vec3(transform * engine::Vec4(part.mesh.bounds().center(), 1.0f));
       const engine::Vec3 offset = centre - camera_.position;
-      const bool far = glm::dot(offset, offset) > part.farDistance * part.farDistance;
-      draw(far ? part.far : part.mesh, m, transform);
+      draw(part.meshAt(glm::dot(offset, offset)), m, transform);
     } else if (part.joint == Joint::Fixed) {
       draw(part.mesh, m, transform);
     } else {
