@@ -364,6 +364,25 @@ void tail(MeshBuilder& b, const BirdLook& k) {
          y0, y1, k.tailBand);
 }
 
+// From beyond kFarBirdLengths of its own length a bird is a few pixels long: back, belly,
+// head and tail in their colours are all that show, so its body is drawn with a quarter of
+// the triangles (the wings, thin already, stay as they are and keep beating).
+constexpr float kFarBirdLengths = 120.0f;
+
+void farBody(ModelPartData& body, const BirdLook& k, const engine::Vec3& head) {
+  const float r = k.bodyRadius, L = k.length;
+  MeshBuilder b(body.far, 5);
+  b.setShadeJitter(0.05f);
+  b.setColor(k.back);
+  b.ellipsoid({0, 0, 0}, {r, r * 0.9f, L * 0.3f}, 6, 3);
+  b.setColor(k.belly);
+  b.ellipsoid({0, -r * 0.2f, -L * 0.02f}, {r * 0.9f, r * 0.76f, L * 0.25f}, 6, 3);
+  b.setColor(k.head);
+  b.ellipsoid(head, engine::Vec3(k.headRadius), 5, 3);
+  tail(b, k);
+  body.farDistance = L * kFarBirdLengths;
+}
+
 }  // namespace
 
 bool parseBirdSpecies(std::string_view name, BirdSpecies& out) {
@@ -422,6 +441,7 @@ ModelData bird(BirdSpecies species) {
     frame = glm::rotate(frame, glm::radians(k.dihedral), engine::kForward);
     wing(b, k, halfSpan, frame);
   }
+  farBody(model.parts.front(), k, head);
   return model;
 }
 

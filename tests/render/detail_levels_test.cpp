@@ -1,9 +1,11 @@
-// Trees are drawn coarser with distance: the parts up close, the far mesh past the far
-// distance, and the distant mesh past each copy's own distance in a band before the
-// distant distance, so a forest changes tree by tree. The coarser meshes keep the tree's
-// outline, and their windings agree with their normals. Terrain tiles have the same
-// three levels, chosen by the distance of each tile's centre.
+// Trees (and birds' bodies) are drawn coarser with distance: the parts up close, the far mesh past
+// the far distance, and the distant mesh past each copy's own distance in a band before the distant
+// distance, so a forest changes tree by tree. The coarser meshes keep the tree's outline, and their
+// windings agree with their normals. Terrain tiles have the same three levels, chosen by the
+// distance of each tile's centre. Through a magnified view a level is chosen by the distance the
+// magnification makes a thing look.
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "gl_fixture.h"
@@ -20,11 +22,14 @@ std::size_t trianglesOf(const Mesh& mesh) {
 
 class DetailLevelsTest : public testing::GlTest {
  protected:
-  // Triangles drawn for one copy of `model` standing at `at`, seen from `distance` metres.
-  std::size_t drawnFrom(const Model& model, const engine::Vec3& at, float distance) {
+  // Triangles drawn for one copy of `model` standing at `at`, seen from `distance` metres
+  // through a view `fieldOfView` degrees high.
+  std::size_t drawnFrom(const Model& model, const engine::Vec3& at, float distance,
+                        float fieldOfView = 65.0f) {
     Environment env;
     env.shadows = false;
     Camera eye;
+    eye.fieldOfView = fieldOfView;
     eye.position = at - engine::Vec3(0, 0, distance);
     renderer_->beginFrame(kWidth, kHeight);
     renderer_->beginPass(eye, env);
@@ -72,6 +77,35 @@ TEST_F(DetailLevelsTest, EachTreeSwitchesAtItsOwnDistanceWithinTheBandBeyondTheF
   }
   EXPECT_GT(nearest, tree->farDistance());
   EXPECT_LT(nearest, farthest * 0.85f) << "spread over a band, not one line";
+}
+
+TEST_F(DetailLevelsTest, AMagnifiedViewChoosesTheLevelOfTheDistanceItMakesThingsLook) {
+  const Model* tree = library_->get({"tree_broadleaf", "", 3});
+  ASSERT_NE(tree, nullptr);
+  std::size_t near = 0;
+  for (const Model::Part& part : tree->parts()) near += trianglesOf(part.mesh);
+  const float distance = tree->farDistance() + 5.0f;
+  EXPECT_EQ(drawnFrom(*tree, {0, 0, 0}, distance, 65.0f), trianglesOf(tree->farMesh()));
+  // A view a quarter as wide shows the tree as if from a quarter of the way: in full.
+  const float quarter = glm::degrees(2.0f * std::atan(std::tan(glm::radians(65.0f) * 0.5f) / 4.0f));
+  EXPECT_EQ(drawnFrom(*tree, {0, 0, 0}, distance, quarter), near);
+  // A wider view than the game's keeps the distances it has.
+  EXPECT_EQ(drawnFrom(*tree, {0, 0, 0}, tree->farDistance() - 1.0f, 100.0f), near);
+}
+
+TEST_F(DetailLevelsTest, AFarBirdHasACoarseBodyAndStillBeatsItsWings) {
+  const Model* bird = library_->get({"bird", "crow", 0});
+  ASSERT_NE(bird, nullptr);
+  const Model::Part& body = bird->parts().front();
+  ASSERT_TRUE(body.far.valid());
+  EXPECT_LT(body.far.indexCount() * 3, body.mesh.indexCount());
+  std::size_t wings = 0;
+  for (const Model::Part& part : bird->parts()) {
+    if (part.joint != Joint::Fixed) wings += trianglesOf(part.mesh);
+  }
+  ASSERT_GT(wings, 0u);
+  EXPECT_EQ(drawnFrom(*bird, {0, 20, 0}, body.farDistance - 0.5f), trianglesOf(body.mesh) + wings);
+  EXPECT_EQ(drawnFrom(*bird, {0, 20, 0}, body.farDistance + 0.5f), trianglesOf(body.far) + wings);
 }
 
 TEST_F(DetailLevelsTest, TerrainTilesGetCoarserWithTheDistanceOfTheirCentre) {
