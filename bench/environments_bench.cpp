@@ -138,6 +138,7 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
   state.counters["mergedProps"] = scene.stats().mergedProps;
+  state.counters["culledProps"] = scene.stats().culledProps;
   state.counters["rebuilt"] = scene.propBatches().stats().rebuilt;
   state.counters["alone"] = scene.propBatches().stats().drawnAlone;
   state.counters["triangles"] = triangles / frames;

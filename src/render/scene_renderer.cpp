@@ -41,6 +41,15 @@ engine::Vec4 toVec4(const engine::Color& c) {
   return {c.r, c.g, c.b, c.a};
 }
 
+// Whether a prop standing at `at` is past its cull distance from `eye`. Most of a forest's
+// props are, so they are dropped before their matrix, pose and draw request are worked out.
+bool beyondCull(const Model& model, const engine::Vec3& at, const engine::Vec3& eye) {
+  if (model.cullDistance() <= 0.0f) return false;
+  const engine::Vec3 offset = at - eye;
+  const float cull = model.cullDistanceAt(at);
+  return glm::dot(offset, offset) > cull * cull;
+}
+
 }  // namespace
 
 struct SceneRenderer::Cached {
@@ -341,6 +350,10 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
       Cached& c = resolve(*r);
       if (propBatching_ && c.model && props_.absorb(*r, *c.model, c.texture)) {
         ++stats_.meshRenderers;
+        continue;
+      }
+      if (c.model && beyondCull(*c.model, r->transform().position(), mainView.position)) {
+        ++stats_.culledProps;
         continue;
       }
       drawRenderer(*r, c, time);

@@ -36,6 +36,7 @@ namespace render {
 struct SceneStats {
   int meshRenderers = 0;    // drawn this frame, all cameras (merged props included)
   int mergedProps = 0;      // still props drawn by tile batches
+  int culledProps = 0;      // props past their cull distance, not drawn
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
   bool bulletTime = false;  // drawn from the bullet-time camera

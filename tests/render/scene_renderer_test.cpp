@@ -76,6 +76,34 @@ TEST_F(SceneRendererTest, HiddenOrInactiveRenderersAreSkipped) {
   EXPECT_EQ(scene_->stats().meshRenderers, 1);
 }
 
+TEST_F(SceneRendererTest, APropPastItsCullDistanceIsDroppedUntilItComesBackInRange) {
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  auto& rock = cube("Rock", {0, 0, 0}, {1, 1, 1, 1});
+  rock.mesh = "rock";
+  const Model* model = library_->get({"rock", "", 0});
+  ASSERT_NE(model, nullptr);
+  ASSERT_GT(model->cullDistance(), 0.0f);
+  const float cull = model->cullDistance();
+  auto frame = [&] {
+    scene_->render(rt_, kWidth, kHeight);
+    return renderer_->stats().instances;
+  };
+  rock.entity().transform().setLocalPosition({0, 0, cull + 5.0f});
+  EXPECT_EQ(frame(), 0);
+  EXPECT_EQ(scene_->stats().culledProps, 1);
+  EXPECT_EQ(scene_->stats().meshRenderers, 0);
+  // The prop walks into range, then the eye walks up to it after it has gone again.
+  rock.entity().transform().setLocalPosition({0, 0, cull * 0.5f});
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(scene_->stats().culledProps, 0);
+  rock.entity().transform().setLocalPosition({0, 0, cull * 1.5f});
+  EXPECT_EQ(frame(), 0);
+  eye.transform().setLocalPosition({0, 0, cull});
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(scene_->stats().meshRenderers, 1);
+}
+
 TEST_F(SceneRendererTest, WithoutAMainCameraTheFrameIsOnlyCleared) {
   camera("Untagged");
   cube("Box", {0, 0, 4}, {1, 1, 1, 1});
