@@ -37,6 +37,14 @@ Camera viewOf(const engine::Camera& c) {
   return view;
 }
 
+// A component of `entity` found by its registered type, comparing type records where
+// getComponent's dynamic_cast compares type names: these look-ups run for every renderer
+// every frame.
+template <typename T>
+T* componentOf(const engine::Entity& entity) {
+  return static_cast<T*>(entity.findComponent(engine::typeOf<T>()));
+}
+
 engine::Vec4 toVec4(const engine::Color& c) {
   return {c.r, c.g, c.b, c.a};
 }
@@ -116,7 +124,7 @@ SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
 const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
                                                  const engine::Camera* main) const {
   for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
-    if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
+    if (const auto* camera = componentOf<engine::Camera>(t->entity())) {
       if (camera == main || camera->isActiveAndEnabled()) return camera;
     }
   }
@@ -150,7 +158,7 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, Cached& c, doubl
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
-  const auto* animation = r.entity().getComponent<engine::Animation>();
+  const auto* animation = componentOf<engine::Animation>(r.entity());
   if (!r.tumbleClip.empty() && animation && animation->isPlaying(r.tumbleClip)) {
     // Tumbling down: a roll and a slower somersault, wings held half raised.
     const float turned = r.tumbleSpeed * animation->time(r.tumbleClip);
