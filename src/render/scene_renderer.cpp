@@ -122,13 +122,21 @@ SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
 }
 
 const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
-                                                 const engine::Camera* main) const {
-  for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
-    if (const auto* camera = componentOf<engine::Camera>(t->entity())) {
-      if (camera == main || camera->isActiveAndEnabled()) return camera;
-    }
-  }
-  return nullptr;
+                                                 const engine::Camera* main) {
+  auto cameraOn = [main](const engine::Transform& t) -> const engine::Camera* {
+    const auto* camera = componentOf<engine::Camera>(t.entity());
+    return camera && (camera == main || camera->isActiveAndEnabled()) ? camera : nullptr;
+  };
+  if (const engine::Camera* own = cameraOn(r.transform())) return own;
+  const engine::Transform* parent = r.transform().parent();
+  if (!parent) return nullptr;
+  // Siblings come one after another (a forest's trees under one folder): the answer for
+  // their parent's chain is kept for the next renderer of the frame.
+  if (parent == ownerOfParent_.parent) return ownerOfParent_.camera;
+  const engine::Camera* found = nullptr;
+  for (const engine::Transform* t = parent; t && !found; t = t->parent()) found = cameraOn(*t);
+  ownerOfParent_ = {parent, found};
+  return found;
 }
 
 void SceneRenderer::setPropBatching(bool on) {
@@ -335,6 +343,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   batchCount_ = 0;
   renderer_.beginPass(mainView, env);
   if (propBatching_) props_.beginFrame(mainView.position);
+  ownerOfParent_ = {};
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;

@@ -67,6 +67,23 @@ TEST_F(SceneRendererTest, WeaponCameraDrawsItsEntitiesOverTheWorld) {
   EXPECT_GT(img.pixel(4, 4)[0], img.pixel(4, 4)[1]);
 }
 
+TEST_F(SceneRendererTest, AFolderMovedUnderTheWeaponCameraTakesItsRenderersAlong) {
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  engine::Entity& weaponCam = camera("WeaponCamera", &eye.transform());
+  weaponCam.getComponent<engine::Camera>()->depth = 1;
+  engine::Entity& folder = rt_.createEntity("Folder");
+  cube("Left", {-1, 0, 4}, {1, 0, 0, 1}, &folder.transform());
+  cube("Right", {1, 0, 4}, {1, 0, 0, 1}, &folder.transform());
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().weaponCameras, 0) << "both in the world";
+  EXPECT_EQ(scene_->stats().meshRenderers, 2);
+  folder.transform().setParent(&weaponCam.transform(), false);
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().weaponCameras, 1) << "both with the weapon now";
+  EXPECT_EQ(scene_->stats().meshRenderers, 2);
+}
+
 TEST_F(SceneRendererTest, HiddenOrInactiveRenderersAreSkipped) {
   camera("Eye").setTag("MainCamera");
   cube("Hidden", {0, 0, 4}, {1, 1, 1, 1}).visible = false;
