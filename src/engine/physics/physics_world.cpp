@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::insert(Body& body) {
   btRigidBody& rb = *body.object;
   if (body.type != BodyType::Static || body.character) {
     world.addRigidBody(&rb, group, mask);
+    fileForRays(body);
     return;
   }
   // What the dynamics world does for a static body, minus joining its object list: the
@@ -114,6 +115,7 @@ void PhysicsWorld::Impl::insert(Body& body) {
   rb.setBroadphaseHandle(broadphase.createProxy(lo, hi, rb.getCollisionShape()->getShapeType(),
                                                 &rb, group, mask, &dispatcher));
   body.broadphaseOnly = true;
+  fileForRays(body);
 }
 
 void PhysicsWorld::Impl::detach(Body& body) {
@@ -121,6 +123,10 @@ void PhysicsWorld::Impl::detach(Body& body) {
   // keeps the move from being remembered.
   if (body.broadphaseOnly || body.type == BodyType::Static) ++staticVersion;
   btRigidBody& rb = *body.object;
+  if (body.filedForRays) {
+    stillBodies.remove(static_cast<std::uint32_t>(rb.getUserIndex()));
+    body.filedForRays = false;
+  }
   if (!body.broadphaseOnly) {
     world.removeRigidBody(&rb);
     return;
@@ -136,7 +142,9 @@ void PhysicsWorld::Impl::detach(Body& body) {
 void PhysicsWorld::Impl::trackHeightField(std::uint32_t index, bool isField) {
   std::erase(heightFields, index);
   if (isField) heightFields.push_back(index);
-  slots[index].body->object->setUserIndex2(isField ? 1 : 0);
+  btRigidBody& rb = *slots[index].body->object;
+  const int others = rb.getUserIndex2() & ~physics_detail::kHeightFieldBit;
+  rb.setUserIndex2(others | (isField ? physics_detail::kHeightFieldBit : 0));
 }
 
 void PhysicsWorld::Impl::reinsert(Body& body) {
@@ -255,6 +263,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   body->object = std::make_unique<btRigidBody>(info);
   btRigidBody& rb = *body->object;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rb.setUserIndex2(0);  // flag bits (contact_dispatcher.h)
   rb.setUserIndex3(static_cast<int>(desc.group & 0x7fffffffu));
   rb.setDamping(dampingFromDrag(desc.drag), dampingFromDrag(desc.angularDrag));
   const btTransform t = impl_->shapeTransform(*body, desc.position, desc.rotation);
@@ -384,6 +393,7 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation
   if (body->type == BodyType::Static) ++impl_->staticVersion;
   body->object->setWorldTransform(impl_->shapeTransform(*body, position, rotation));
   impl_->world.updateSingleAabb(body->object.get());
+  impl_->fileForRays(*body);
 }
 
 void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotation) {
@@ -398,6 +408,7 @@ void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotatio
   if (body->type == BodyType::Dynamic) rb.activate(true);
   if (body->type == BodyType::Static) ++impl_->staticVersion;
   impl_->world.updateSingleAabb(&rb);
+  impl_->fileForRays(*body);
 }
 
 Vec3 PhysicsWorld::position(BodyId id) const {

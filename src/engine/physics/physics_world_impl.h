@@ -9,6 +9,7 @@
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/still_body_grid.h"
 
 namespace engine {
 namespace physics_detail {
@@ -62,6 +63,7 @@ struct Body {
   bool broadphaseOnly = false;
   std::uint64_t user = 0;
   Vec3 center{0.0f};
+  bool filedForRays = false;  // in the world's grid of bodies that hold still
   // Velocities as the current step began, so contact events report approach speeds.
   btVector3 stepLinearVelocity{0, 0, 0};
   btVector3 stepAngularVelocity{0, 0, 0};
@@ -128,9 +130,18 @@ struct PhysicsWorld::Impl {
   btTransform shapeTransform(const physics_detail::Body& body, const Vec3& position,
                              const Quat& rotation) const;
 
+  // Rays (physics_queries.cpp): every body but height fields that the segment meets goes
+  // to Bullet's exact test for its shape.
+  void rayTestBodies(const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback) const;
+  // Files the body in `stillBodies` or takes it out, as it now holds still or not (after it
+  // appears, moves, falls asleep or wakes).
+  void fileForRays(physics_detail::Body& body);
+
   // Contacts (physics_contacts.cpp).
   void recordStepVelocities();
   void collectEvents();
+  void carryQuietTouches();
   void forgetPairs(std::uint32_t index);
   const physics_detail::Touch* lastTouch(std::uint64_t key) const;  // of the previous step
   physics_detail::Body* bodyAt(std::uint32_t index) const;          // nullptr if empty
@@ -156,7 +167,17 @@ struct PhysicsWorld::Impl {
   std::vector<btBroadphaseProxy*> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
+  // Rays find static bodies and sleeping dynamic ones (whose proxies rest among the
+  // static ones in the broadphase) here, and the rest in the broadphase's set of recently
+  // moved proxies. A dynamic body is filed as it falls asleep (seen as a step begins) and
+  // taken out once it wakes or is moved.
+  physics_detail::StillBodyGrid stillBodies;
+  mutable std::vector<std::uint32_t> rayCandidates;
+  mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 
+  // Slots of bodies that began reporting contacts since the last step: pairs they were
+  // quietly touching come back as touching, not as just begun.
+  std::vector<BodyId> newlyReporting;
   std::vector<physics_detail::Touch> touches;      // this step, sorted by key
   std::vector<physics_detail::Touch> lastTouches;  // previous step, sorted by key
   std::vector<ContactEvent> events;
