@@ -5,7 +5,8 @@
 // measured frames: the shadow pass runs every other frame), shadow maps rendered per
 // frame, fragments that passed the depth test per screen pixel, and the props drawn by
 // tile batches, drawn one by one (tiles across a switch distance) and rebuilt this frame
-// (WS_PROP_BATCHES=1 turns the batches on).
+// (WS_PROP_BATCHES=1 turns the batches on), and the props left out past their cull distance.
+// The main thread's CPU time per frame is the benchmark's CPU time.
 // Run: SDL_VIDEODRIVER=offscreen build/bench/environments_bench
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -138,6 +139,7 @@ void environmentFrame(benchmark::State& state, const char* sceneName, bool bulle
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshRenderers"] = scene.stats().meshRenderers;
   state.counters["mergedProps"] = scene.stats().mergedProps;
+  state.counters["culledProps"] = scene.stats().culledProps;
   state.counters["rebuilt"] = scene.propBatches().stats().rebuilt;
   state.counters["alone"] = scene.propBatches().stats().drawnAlone;
   state.counters["triangles"] = triangles / frames;

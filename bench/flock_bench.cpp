@@ -6,6 +6,8 @@
 // clumped round the point most moves collide. Microseconds per whole frame.
 //   build/bench/flock_bench
 //   build/bench/flock_bench --benchmark_filter='Destroy'
+//   valgrind --tool=callgrind --collect-atstart=no build/bench/flock_bench \
+//     --benchmark_filter='B/N:100/' --benchmark_min_time=1    # Ir / 100 = one frame
 // Targets: 2.5 µs at N = 0; variant B 11 µs at N = 10, 250 µs at 100, 3.5 ms at 1,000 and
 // 400 ms at 10,000 (and at most 12 times the 1,000 figure); variant A 1.5 ms at 10,000;
 // destroying a runtime of 10,000 entities 20 ms.
@@ -27,6 +29,8 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+
+#include "callgrind_frames.h"
 
 namespace {
 
@@ -153,7 +157,11 @@ void BM_FlockFrame(benchmark::State& state) {
   const bool characters = state.range(1) != 0;
   auto rt = buildFlock(birds, characters);
   for (int i = 0; i < warmUpFrames(birds); ++i) rt->step(kFrame);
-  for (auto _ : state) rt->step(kFrame);
+  bench::CallgrindFrames counted(state.max_iterations);
+  for (auto _ : state) {
+    counted.frame();
+    rt->step(kFrame);
+  }
   state.counters["birds"] = birds;
 }
 BENCHMARK(BM_FlockFrame)

@@ -1,14 +1,18 @@
 // Navigation costs on a hunting-sized map: a 400 m × 400 m rolling height field with 200
 // box obstacles. Targets: build ≤ 1.5 s uncached and ≤ 50 ms from the cache; one frame
-// of a 50-agent crowd ≤ 0.3 ms.
+// of a 50-agent crowd ≤ 0.3 ms. A herd of 20 fleeing to a point 300 m away shows what
+// long paths cost per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "engine/navigation/nav_crowd.h"
 #include "engine/navigation/nav_mesh.h"
+
+#include "callgrind_frames.h"
 
 namespace {
 
@@ -117,6 +121,47 @@ void BM_CrowdFrame50(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CrowdFrame50)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Twenty agents from one corner of the map run for the far one: paths of many polygons,
+// walked at full speed for the whole measurement.
+void BM_CrowdFrameLongPaths(benchmark::State& state) {
+  static engine::NavMesh mesh;
+  if (mesh.empty()) mesh.build(terrain());
+  engine::NavCrowd crowd(mesh, 32);
+  const auto onMesh = [&](float x, float z) {
+    return mesh.samplePosition(Vec3(x, groundHeight(x, z), z), 5.0f);
+  };
+  const auto goal = onMesh(kSize - 30.0f, kSize - 30.0f);
+  if (!goal) {
+    state.SkipWithError("no goal on the mesh");
+    return;
+  }
+  std::vector<engine::NavAgentId> agents;
+  std::vector<Vec3> starts;
+  for (int i = 0; i < 20; ++i) {
+    const float x = 20.0f + static_cast<float>(i % 5) * 2.0f;
+    const float z = 20.0f + static_cast<float>(i / 5) * 2.0f;
+    if (auto p = onMesh(x, z)) {
+      engine::NavAgentParams params;
+      params.speed = 8.0f;
+      agents.push_back(crowd.addAgent(*p, params));
+      starts.push_back(*p);
+      crowd.setDestination(agents.back(), *goal);
+    }
+  }
+  for (int i = 0; i < 60; ++i) crowd.update(1.0f / 60.0f);
+  std::int64_t frames = 0;
+  bench::CallgrindFrames counted(state.max_iterations);
+  for (auto _ : state) {
+    counted.frame();
+    crowd.update(1.0f / 60.0f);
+    // Back to the start once a lap is run, so every measured frame walks a long path.
+    if (++frames % 1800 == 0) {
+      for (std::size_t i = 0; i < agents.size(); ++i) crowd.warp(agents[i], starts[i]);
+    }
+  }
+}
+BENCHMARK(BM_CrowdFrameLongPaths)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 

@@ -364,6 +364,33 @@ void tail(MeshBuilder& b, const BirdLook& k) {
          y0, y1, k.tailBand);
 }
 
+// From beyond kFarBirdLengths of its own length a bird is a few pixels long: back, belly,
+// head and tail in their colours are all that show, so its body is drawn with a quarter of
+// the triangles (the wings, thin already, stay as they are and keep beating).
+constexpr float kFarBirdLengths = 120.0f;
+
+// The back and the belly under it, `segments` around and `rings` (the belly's one fewer)
+// from end to end.
+void backAndBelly(MeshBuilder& b, const BirdLook& k, int segments, int rings) {
+  const float r = k.bodyRadius, L = k.length;
+  b.setShadeJitter(0.05f);
+  b.setColor(k.back);
+  b.ellipsoid({0, 0, 0}, {r, r * 0.9f, L * 0.3f}, segments, rings);
+  b.setColor(k.belly);
+  b.ellipsoid({0, -r * 0.2f, -L * 0.02f}, {r * 0.9f, r * 0.76f, L * 0.25f}, segments,
+              std::max(rings - 1, 3));
+}
+
+void farBody(ModelPartData& body, const BirdLook& k, const engine::Vec3& head) {
+  const float L = k.length;
+  MeshBuilder b(body.far, 5);
+  backAndBelly(b, k, 6, 3);
+  b.setColor(k.head);
+  b.ellipsoid(head, engine::Vec3(k.headRadius), 5, 3);
+  tail(b, k);
+  body.farDistance = L * kFarBirdLengths;
+}
+
 }  // namespace
 
 bool parseBirdSpecies(std::string_view name, BirdSpecies& out) {
@@ -387,11 +414,7 @@ ModelData bird(BirdSpecies species) {
                                     : engine::Vec3(0, r * 0.5f, L * 0.31f + hr * 0.4f);
   {
     MeshBuilder b(model.addPart("body").mesh, 5);
-    b.setShadeJitter(0.05f);
-    b.setColor(k.back);
-    b.ellipsoid({0, 0, 0}, {r, r * 0.9f, L * 0.3f}, 8, 5);
-    b.setColor(k.belly);
-    b.ellipsoid({0, -r * 0.2f, -L * 0.02f}, {r * 0.9f, r * 0.76f, L * 0.25f}, 8, 4);
+    backAndBelly(b, k, 8, 5);
     b.setColor(k.breast);
     b.ellipsoid({0, -r * 0.05f, L * 0.16f}, {r * 0.86f, r * 0.8f, L * 0.15f}, 8, 4);
     b.setColor(k.neck);
@@ -422,6 +445,7 @@ ModelData bird(BirdSpecies species) {
     frame = glm::rotate(frame, glm::radians(k.dihedral), engine::kForward);
     wing(b, k, halfSpan, frame);
   }
+  farBody(model.parts.front(), k, head);
   return model;
 }
 

@@ -14,6 +14,7 @@ ModelData single(const char* name) {
 
 constexpr int kTerrainTileCells = 16;
 constexpr float kTerrainFarMetres = 80.0f;
+constexpr float kTerrainDistantMetres = 170.0f;
 
 enum class Palette { Grass, Desert, Snow };
 
@@ -161,11 +162,14 @@ bool build(const MeshSpec& meshSpec, ModelData& out) {
     out.castsShadow = false;  // filling the whole shadow map with ground costs more than hills gain
     // In tiles of 16 cells, so a view draws the third of the ground in front of it, not all.
     // Tiles whose centre lies beyond kTerrainFarMetres are drawn with cells twice as wide:
-    // there a cell is a few pixels across and the fog has begun to flatten it.
+    // there a cell is a few pixels across and the fog has begun to flatten it; beyond
+    // kTerrainDistantMetres four times as wide, where only the broad hills still show.
     for (MeshData& tile : terrainTiles(desc, kTerrainTileCells)) {
       ModelPartData& part = out.addPart("tile");
       part.far = coarseTerrainTile(tile, 2);
       if (!part.far.indices.empty()) part.farDistance = kTerrainFarMetres;
+      part.distant = coarseTerrainTile(tile, 4);
+      if (!part.distant.indices.empty()) part.distantDistance = kTerrainDistantMetres;
       part.mesh = std::move(tile);
     }
   } else {

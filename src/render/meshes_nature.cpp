@@ -1,6 +1,7 @@
 // Trees, cacti, shrubs, rocks and grass: one part each, varied by seed.
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "render/meshes.h"
 
@@ -11,23 +12,32 @@ engine::Vec3 onCircle(float radius, float angle, float y = 0.0f) {
   return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
-// Trees and cacti are built twice from the same shape choices: full detail, and the far
-// mesh of a few dozen triangles that replaces it beyond kFarTrees metres (where a crown is
-// a few dozen pixels across and the fog has begun to flatten it). A conifer's far mesh only
-// has fewer sides to each tier, which shows less than a broadleaf's coarser crown, so it
-// takes over nearer.
+// Trees and cacti are built at several levels of detail from the same shape choices: full
+// detail; the far mesh of a few dozen triangles that replaces it beyond kFarTrees metres
+// (where a crown is a few dozen pixels across and the fog has begun to flatten it); and for
+// trees the distant mesh, about half that again, beyond kDistantTrees (a tree there is a
+// twenty-pixel shape half lost in the fog: its outline and colour are what show). A
+// conifer's far mesh only has fewer sides to each tier, which shows less than a
+// broadleaf's coarser crown, so it takes over nearer.
+enum class Detail { Near, Far, Distant };
 constexpr float kFarTrees = 75.0f;
 constexpr float kFarConifers = 55.0f;
+constexpr float kDistantTrees = 135.0f;
+constexpr float kDistantConifers = 120.0f;
+// Each tree switches to its distant mesh somewhere in the last fifth before that distance.
+constexpr float kDistantSpread = 0.2f;
 constexpr float kFarGrass = 22.0f;
 constexpr float kFarShrubs = 30.0f;
 
-void broadleafShape(MeshBuilder& b, ShapeRandom r, bool far) {
+void broadleafShape(MeshBuilder& b, ShapeRandom r, Detail detail) {
+  const bool far = detail != Detail::Near;
   float height = r.range(3.2f, 4.6f);
   float trunk = r.range(0.16f, 0.24f);
   b.setShadeJitter(0.06f);
   b.setColor(rgb(0x6b4a2f));
   // The trunk stands in the ground and ends inside the crown, as do the branches: no ends.
-  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, far ? 4 : 7, false);
+  const int trunkSides = detail == Detail::Near ? 7 : detail == Detail::Far ? 4 : 3;
+  b.cylinder({0, 0, 0}, {0, height * 0.62f, 0}, trunk, trunk * 0.6f, trunkSides, false);
   for (int i = 0; i < 2; ++i) {
     float a = r.range(0.0f, glm::two_pi<float>());
     if (far) continue;  // branches hide inside the crown from afar
@@ -45,23 +55,39 @@ void broadleafShape(MeshBuilder& b, ShapeRandom r, bool far) {
     float a = r.range(0.0f, glm::two_pi<float>());
     float s = crown * r.range(0.55f, 0.75f);
     b.setColor(greens[r.next() % 4]);
-    b.icosphere(center + onCircle(crown * 0.75f, a, r.range(-0.5f, 0.35f) * crown),
-                engine::Vec3(s, s * 0.85f, s), subdivisions, 0.18f);
+    const engine::Vec3 at = center + onCircle(crown * 0.75f, a, r.range(-0.5f, 0.35f) * crown);
+    // From afar a side crown is a bump on the outline: eight faces show it.
+    if (detail == Detail::Distant) {
+      b.ellipsoid(at, engine::Vec3(s, s * 0.85f, s), 4, 2);
+    } else {
+      b.icosphere(at, engine::Vec3(s, s * 0.85f, s), subdivisions, 0.18f);
+    }
   }
 }
 
-void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, bool far) {
-  const int sides = far ? 5 : 9;
+void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, Detail detail) {
+  const int sides = detail == Detail::Near ? 9 : detail == Detail::Far ? 5 : 3;
   float height = r.range(5.0f, 7.5f);
   b.setShadeJitter(0.05f);
   b.setColor(rgb(0x5a3d28));
-  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, far ? 4 : 6, false);
+  const int trunkSides = detail == Detail::Near ? 6 : detail == Detail::Far ? 4 : 3;
+  b.cylinder({0, 0, 0}, {0, height * 0.8f, 0}, 0.2f, 0.08f, trunkSides, false);
   const int tiers = 4;
   float base = height * 0.16f;
   float radius = r.range(1.7f, 2.1f);
   Rgba needles = snowy ? rgb(0x2f5a3a) : (r.next() % 2 ? rgb(0x2e6b34) : rgb(0x3a7a3c));
   Rgba snow = rgb(0xf2f6fa);
+  // The distant mesh's three-sided tiers each turn by a sixth of a turn from the one below,
+  // so the outline keeps a tree's width from every side; seen from that far and that low
+  // the tiers' undersides are a thin line, so they stay open.
+  const bool distant = detail == Detail::Distant;
+  constexpr float kSixthTurn = glm::pi<float>() / 3.0f;
+  const MeshBuilder::Ends underside = distant ? MeshBuilder::Ends::None : MeshBuilder::Ends::Base;
   for (int i = 0; i < tiers; ++i) {
+    if (distant) {
+      b.setTransform(
+          glm::rotate(engine::Mat4(1.0f), kSixthTurn * static_cast<float>(i), engine::kUp));
+    }
     float tierHeight = (height - base) * (i == tiers - 1 ? 0.42f : 0.36f);
     float apex = base + tierHeight;
     float split = snowy ? 0.5f : 0.0f;
@@ -70,16 +96,17 @@ void coniferShape(MeshBuilder& b, ShapeRandom r, bool snowy, bool far) {
       // Needles below, a snow cap on the upper half of every tier. The cap hides the top
       // of the needles and its own base: only the needles' underside is closed.
       engine::Vec3 mid(0, base + tierHeight * split, 0);
-      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), sides, MeshBuilder::Ends::Base);
+      b.cylinder({0, base, 0}, mid, radius, radius * (1.0f - split), sides, underside);
       b.setColor(snow);
       b.cylinder(mid + engine::Vec3(0, -0.04f, 0), {0, apex, 0}, radius * (1.0f - split) + 0.05f,
                  0.0f, sides, false);
     } else {
-      b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, sides);
+      b.cylinder({0, base, 0}, {0, apex, 0}, radius, 0.0f, sides, underside);
     }
     base += tierHeight * 0.62f;
     radius *= 0.74f;
   }
+  b.setTransform(engine::Mat4(1.0f));
 }
 
 void cactusShape(MeshBuilder& b, ShapeRandom r, bool far) {
@@ -112,27 +139,39 @@ void cactusShape(MeshBuilder& b, ShapeRandom r, bool far) {
   }
 }
 
+// The three levels of a tree from one shape function, the same seeds for each.
+template <typename Shape>
+void treeLevels(ModelData& model, std::uint32_t seed, Shape shape) {
+  MeshBuilder near(model.addPart("body").mesh, seed);
+  shape(near, Detail::Near);
+  MeshBuilder far(model.far, seed);
+  shape(far, Detail::Far);
+  MeshBuilder distant(model.distant, seed);
+  shape(distant, Detail::Distant);
+  model.distantSpread = kDistantSpread;
+}
+
 }  // namespace
 
 ModelData broadleafTree(std::uint32_t seed) {
   ModelData model;
   model.name = "tree_broadleaf";
-  MeshBuilder near(model.addPart("body").mesh, seed + 11);
-  broadleafShape(near, ShapeRandom(seed + 13), false);
-  MeshBuilder far(model.far, seed + 11);
-  broadleafShape(far, ShapeRandom(seed + 13), true);
+  treeLevels(model, seed + 11, [seed](MeshBuilder& b, Detail detail) {
+    broadleafShape(b, ShapeRandom(seed + 13), detail);
+  });
   model.farDistance = kFarTrees;
+  model.distantDistance = kDistantTrees;
   return model;
 }
 
 ModelData conifer(std::uint32_t seed, bool snowy) {
   ModelData model;
   model.name = snowy ? "tree_conifer_snow" : "tree_conifer";
-  MeshBuilder near(model.addPart("body").mesh, seed + 23);
-  coniferShape(near, ShapeRandom(seed + 29), snowy, false);
-  MeshBuilder far(model.far, seed + 23);
-  coniferShape(far, ShapeRandom(seed + 29), snowy, true);
+  treeLevels(model, seed + 23, [seed, snowy](MeshBuilder& b, Detail detail) {
+    coniferShape(b, ShapeRandom(seed + 29), snowy, detail);
+  });
   model.farDistance = kFarConifers;
+  model.distantDistance = kDistantConifers;
   return model;
 }
 

@@ -1,5 +1,6 @@
 #include "render/model.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -80,17 +81,46 @@ engine::Mat4 partTransform(Joint joint, const engine::Vec3& pivot, float travel,
   return engine::Mat4(1.0f);
 }
 
-float Model::cullDistanceAt(const engine::Vec3& position) const {
-  if (cullSpread_ <= 0.0f) return cullDistance_;
-  // A hash of the position in centimetres: the same copy always gets the same distance.
+namespace {
+
+// A number in [0, 1) hashed from a position in centimetres: the same copy always gets the
+// same switch distances.
+float spreadUnit(const engine::Vec3& position) {
   const auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(position.x * 100.0f));
   const auto z = static_cast<std::uint32_t>(static_cast<std::int32_t>(position.z * 100.0f));
   std::uint32_t h = x * 0x9e3779b1u ^ (z + 0x7f4a7c15u) * 0x85ebca6bu;
   h ^= h >> 15;
   h *= 0x2c1b3c6du;
   h ^= h >> 12;
-  const float unit = static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
-  return cullDistance_ * (1.0f - cullSpread_ * unit);
+  return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
+
+}  // namespace
+
+const Mesh& Model::Part::meshAt(float distance2) const {
+  if (distantDistance > 0.0f && distance2 > distantDistance * distantDistance) return distant;
+  if (farDistance > 0.0f && distance2 > farDistance * farDistance) return far;
+  return mesh;
+}
+
+float Model::cullDistanceAt(const engine::Vec3& position) const {
+  if (cullSpread_ <= 0.0f) return cullDistance_;
+  return cullDistance_ * (1.0f - cullSpread_ * spreadUnit(position));
+}
+
+float Model::distantDistanceAt(const engine::Vec3& position) const {
+  if (distantSpread_ <= 0.0f) return distantDistance_;
+  // No copy leaves its far mesh before the others have reached it.
+  return std::max(farDistance_, distantDistance_ * (1.0f - distantSpread_ * spreadUnit(position)));
+}
+
+const Mesh* Model::coarseMeshAt(const engine::Vec3& position, float distance2) const {
+  if (farDistance_ <= 0.0f || distance2 <= farDistance_ * farDistance_) return nullptr;
+  if (distantDistance_ > 0.0f) {
+    const float distant = distantDistanceAt(position);
+    if (distance2 > distant * distant) return &distantMesh_;
+  }
+  return &farMesh_;
 }
 
 Model::Model(const ModelData& data)
@@ -104,6 +134,12 @@ Model::Model(const ModelData& data)
     farMesh_.upload(data.far);
     farDistance_ = data.farDistance;
     farData_ = std::make_shared<const MeshData>(data.far);
+    // A distant mesh only ever follows a far one.
+    if (data.distantDistance > 0.0f && !data.distant.indices.empty()) {
+      distantMesh_.upload(data.distant);
+      distantDistance_ = std::max(data.distantDistance, farDistance_);
+      distantSpread_ = engine::clamp01(data.distantSpread);
+    }
   }
   const bool onePropPart = data.parts.size() == 1 && data.parts[0].joint == Joint::Fixed &&
                            data.parts[0].farDistance <= 0.0f && !data.parts[0].mesh.indices.empty();
@@ -125,6 +161,10 @@ Model::Model(const ModelData& data)
     if (p.farDistance > 0.0f && !p.far.indices.empty()) {
       part.far.upload(p.far);
       part.farDistance = p.farDistance;
+      if (p.distantDistance > p.farDistance && !p.distant.indices.empty()) {
+        part.distant.upload(p.distant);
+        part.distantDistance = p.distantDistance;
+      }
     }
     const Bounds& b = part.mesh.bounds();
     if (first) {

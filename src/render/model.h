@@ -38,9 +38,12 @@ struct ModelPartData {
   float travel = 0.0f;       // metres, for sliding joints
   MeshData mesh;
   // A cheaper mesh of this part alone drawn beyond `farDistance` metres from its centre
-  // (0: none), for large models seen partly near and partly far (the terrain's tiles).
+  // (0: none), for large models seen partly near and partly far (the terrain's tiles), and
+  // a cheaper one still beyond `distantDistance` (0: none).
   MeshData far;
   float farDistance = 0.0f;
+  MeshData distant;
+  float distantDistance = 0.0f;
 };
 
 // A named point in model space (muzzle, shell ejection port, eye line).
@@ -65,6 +68,12 @@ struct ModelData {
   // A cheaper single mesh drawn instead of the parts beyond `farDistance` metres (0: none).
   MeshData far;
   float farDistance = 0.0f;
+  // A cheaper one still drawn instead of `far` beyond `distantDistance` metres (0: none),
+  // each copy switching at its own distance, up to `distantSpread` of it nearer, so a
+  // forest changes tree by tree rather than along a line.
+  MeshData distant;
+  float distantDistance = 0.0f;
+  float distantSpread = 0.0f;
 
   // The part added last is returned; its mesh is filled by the caller.
   ModelPartData& addPart(std::string partName, Joint joint = Joint::Fixed,
@@ -94,6 +103,10 @@ class Model {
     Mesh mesh;
     Mesh far;  // invalid when the part has no far mesh
     float farDistance = 0.0f;
+    Mesh distant;  // invalid when the part has no distant mesh
+    float distantDistance = 0.0f;
+    // The mesh this part is drawn with when its centre is sqrt(`distance2`) metres away.
+    const Mesh& meshAt(float distance2) const;
   };
 
   Model() = default;
@@ -112,6 +125,13 @@ class Model {
   // The low-detail mesh and the distance it takes over at; farMesh() invalid when none.
   const Mesh& farMesh() const { return farMesh_; }
   float farDistance() const { return farDistance_; }
+  // The lowest-detail mesh (invalid when none) and the distance the copy at `position`
+  // switches to it at.
+  const Mesh& distantMesh() const { return distantMesh_; }
+  float distantDistanceAt(const engine::Vec3& position) const;
+  // What the copy at `position`, sqrt(`distance2`) metres from the eye, is drawn with
+  // instead of its parts: the far or the distant mesh, or nullptr for the parts.
+  const Mesh* coarseMeshAt(const engine::Vec3& position, float distance2) const;
   // Props of one fixed part keep their triangles on the CPU too, so copies standing still
   // can be merged into larger meshes (PropBatches); nullptr for every other model.
   const MeshData* nearData() const { return nearData_.get(); }
@@ -130,6 +150,9 @@ class Model {
   std::shared_ptr<const MeshData> farData_;
   Mesh farMesh_;
   float farDistance_ = 0.0f;
+  Mesh distantMesh_;
+  float distantDistance_ = 0.0f;
+  float distantSpread_ = 0.0f;
 };
 
 }  // namespace render

@@ -24,6 +24,9 @@ constexpr std::uint8_t kInMovingShadow = 4;  // a moving one
 // Handing it the work every few draw calls lets the two overlap: on two cores a frame takes
 // about a quarter less (fewer calls per flush cost more in flushes, more overlap less).
 constexpr int kDrawsPerFlush = 8;
+// The vertical field of view (degrees) the models' detail distances are chosen for: the
+// game's view from the hip.
+constexpr float kDetailFieldOfView = 65.0f;
 
 // One still caster's share of the sum that tells when the cached shadow layer is out of
 // date: its mesh and every bit of its matrix, well mixed so that sums rarely collide.
@@ -172,6 +175,8 @@ void Renderer::beginPass(const Camera& camera, const Environment& environment,
   float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
   viewProjection_ = camera.viewProjection(aspect);
   extractPlanes(viewProjection_, viewPlanes_);
+  detailScale_ = std::min(1.0f, std::tan(glm::radians(camera.fieldOfView) * 0.5f) /
+                                    std::tan(glm::radians(kDetailFieldOfView) * 0.5f));
   shadowsThisPass_ =
       environment.shadows && shadowMap_.valid() && options.shadows != ShadowMode::Off;
   shadowRefresh_ = shadowsThisPass_ && options.shadows == ShadowMode::Render;
@@ -223,29 +228,31 @@ void Renderer::draw(const Model& model, const Material& material, const engine::
   // Flapping wings and striding legs change the shadow every frame.
   m.moving = m.moving || pose.flapDegrees != 0.0f || pose.strideDegrees != 0.0f;
   // Props with a cull distance and models with a far mesh choose by distance from the
-  // camera (squared, to skip the root for the thousands of props in a forest).
+  // camera (squared, to skip the root for the thousands of props in a forest); the level of
+  // detail by the distance the view's magnification makes it look.
+  const float detail2 = detailScale_ * detailScale_;
   if (model.cullDistance() > 0.0f || model.farDistance() > 0.0f) {
     const engine::Vec3 at(transform[3]);
     engine::Vec3 offset = at - camera_.position;
     float distance2 = glm::dot(offset, offset);
     float cull = model.cullDistanceAt(at);
     if (cull > 0.0f && distance2 > cull * cull) return;
-    float far = model.farDistance();
-    if (far > 0.0f && distance2 > far * far) {
-      draw(model.farMesh(), m, transform);
+    if (const Mesh* coarse = model.coarseMeshAt(at, distance2 * detail2)) {
+      draw(*coarse, m, transform);
       return;
     }
   }
   for (const Model::Part& part : model.parts()) {
+    const Mesh* mesh = &part.mesh;
     if (part.farDistance > 0.0f) {
       const engine::Vec3 centre = engine::Vec3(transform * engine::Vec4(part.mesh.bounds().center(), 1.0f));
       const engine::Vec3 offset = centre - camera_.position;
-      const bool far = glm::dot(offset, offset) > part.farDistance * part.farDistance;
-      draw(far ? part.far : part.mesh, m, transform);
-    } else if (part.joint == Joint::Fixed) {
-      draw(part.mesh, m, transform);
+      mesh = &part.meshAt(glm::dot(offset, offset) * detail2);
+    }
+    if (part.joint == Joint::Fixed) {
+      draw(*mesh, m, transform);
     } else {
-      draw(part.mesh, m, transform * partTransform(part.joint, part.pivot, part.travel, pose));
+      draw(*mesh, m, transform * partTransform(part.joint, part.pivot, part.travel, pose));
     }
   }
 }

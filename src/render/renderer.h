@@ -143,6 +143,9 @@ class Renderer {
   std::vector<Run> runs_;
 
   Camera camera_;
+  // This pass's field of view against the one detail distances are set for (1 or less):
+  // a magnified view chooses levels of detail as if that much nearer.
+  float detailScale_ = 1.0f;
   Environment environment_;
   PassOptions pass_;
   bool inPass_ = false;

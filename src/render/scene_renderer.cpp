@@ -37,8 +37,25 @@ Camera viewOf(const engine::Camera& c) {
   return view;
 }
 
+// A component of `entity` found by its registered type, comparing type records where
+// getComponent's dynamic_cast compares type names: these look-ups run for every renderer
+// every frame.
+template <typename T>
+T* componentOf(const engine::Entity& entity) {
+  return static_cast<T*>(entity.findComponent(engine::typeOf<T>()));
+}
+
 engine::Vec4 toVec4(const engine::Color& c) {
   return {c.r, c.g, c.b, c.a};
+}
+
+// Whether a prop standing at `at` is past its cull distance from `eye`. Most of a forest's
+// props are, so they are dropped before their matrix, pose and draw request are worked out.
+bool beyondCull(const Model& model, const engine::Vec3& at, const engine::Vec3& eye) {
+  if (model.cullDistance() <= 0.0f) return false;
+  const engine::Vec3 offset = at - eye;
+  const float cull = model.cullDistanceAt(at);
+  return glm::dot(offset, offset) > cull * cull;
 }
 
 }  // namespace
@@ -105,13 +122,21 @@ SceneRenderer::Cached& SceneRenderer::resolve(const engine::MeshRenderer& r) {
 }
 
 const engine::Camera* SceneRenderer::ownerCamera(const engine::MeshRenderer& r,
-                                                 const engine::Camera* main) const {
-  for (const engine::Transform* t = &r.transform(); t; t = t->parent()) {
-    if (const auto* camera = t->entity().getComponent<engine::Camera>()) {
-      if (camera == main || camera->isActiveAndEnabled()) return camera;
-    }
-  }
-  return nullptr;
+                                                 const engine::Camera* main) {
+  auto cameraOn = [main](const engine::Transform& t) -> const engine::Camera* {
+    const auto* camera = componentOf<engine::Camera>(t.entity());
+    return camera && (camera == main || camera->isActiveAndEnabled()) ? camera : nullptr;
+  };
+  if (const engine::Camera* own = cameraOn(r.transform())) return own;
+  const engine::Transform* parent = r.transform().parent();
+  if (!parent) return nullptr;
+  // Siblings come one after another (a forest's trees under one folder): the answer for
+  // their parent's chain is kept for the next renderer of the frame.
+  if (parent == ownerOfParent_.parent) return ownerOfParent_.camera;
+  const engine::Camera* found = nullptr;
+  for (const engine::Transform* t = parent; t && !found; t = t->parent()) found = cameraOn(*t);
+  ownerOfParent_ = {parent, found};
+  return found;
 }
 
 void SceneRenderer::setPropBatching(bool on) {
@@ -141,7 +166,7 @@ void SceneRenderer::drawRenderer(const engine::MeshRenderer& r, Cached& c, doubl
   PoseParams pose;
   pose.boltPull = r.boltPull;
   pose.magazineOut = r.magazineOut;
-  const auto* animation = r.entity().getComponent<engine::Animation>();
+  const auto* animation = componentOf<engine::Animation>(r.entity());
   if (!r.tumbleClip.empty() && animation && animation->isPlaying(r.tumbleClip)) {
     // Tumbling down: a roll and a slower somersault, wings held half raised.
     const float turned = r.tumbleSpeed * animation->time(r.tumbleClip);
@@ -318,6 +343,7 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
   batchCount_ = 0;
   renderer_.beginPass(mainView, env);
   if (propBatching_) props_.beginFrame(mainView.position);
+  ownerOfParent_ = {};
   if (set) {
     for (const engine::MeshRenderer* r : set->renderers()) {
       if (!r->visible || r->mesh.empty()) continue;
@@ -341,6 +367,10 @@ void SceneRenderer::render(engine::Runtime& runtime, int width, int height) {
       Cached& c = resolve(*r);
       if (propBatching_ && c.model && props_.absorb(*r, *c.model, c.texture)) {
         ++stats_.meshRenderers;
+        continue;
+      }
+      if (c.model && beyondCull(*c.model, r->transform().position(), mainView.position)) {
+        ++stats_.culledProps;
         continue;
       }
       drawRenderer(*r, c, time);

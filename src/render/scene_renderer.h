@@ -36,6 +36,7 @@ namespace render {
 struct SceneStats {
   int meshRenderers = 0;    // drawn this frame, all cameras (merged props included)
   int mergedProps = 0;      // still props drawn by tile batches
+  int culledProps = 0;      // props past their cull distance, not drawn
   int weaponCameras = 0;    // extra camera passes
   bool mainCamera = false;  // false: no main camera, the frame is only cleared
   bool bulletTime = false;  // drawn from the bullet-time camera
@@ -108,7 +109,7 @@ class SceneRenderer {
   // The camera `renderer` sits under (the main one for what the player carries), or
   // nullptr for the world.
   const engine::Camera* ownerCamera(const engine::MeshRenderer& renderer,
-                                    const engine::Camera* main) const;
+                                    const engine::Camera* main);
   void drawRenderer(const engine::MeshRenderer& renderer, double time);
   void drawRenderer(const engine::MeshRenderer& renderer, Cached& cached, double time);
   void refreshSceneLists(engine::Runtime& runtime);
@@ -126,6 +127,12 @@ class SceneRenderer {
   SceneStats stats_;
   std::unordered_map<engine::ObjectId, Cached> cache_;
   std::int64_t frame_ = 0;  // the runtime's frame being drawn
+  // The camera (or none) over the last parent ownerCamera() walked, this frame.
+  struct ParentOwner {
+    const engine::Transform* parent = nullptr;
+    const engine::Camera* camera = nullptr;
+  };
+  ParentOwner ownerOfParent_;
   std::vector<CameraBatch> batches_;
   std::size_t batchCount_ = 0;
   engine::Ref<engine::Light> sun_;

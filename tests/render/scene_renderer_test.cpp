@@ -67,12 +67,57 @@ TEST_F(SceneRendererTest, WeaponCameraDrawsItsEntitiesOverTheWorld) {
   EXPECT_GT(img.pixel(4, 4)[0], img.pixel(4, 4)[1]);
 }
 
+TEST_F(SceneRendererTest, AFolderMovedUnderTheWeaponCameraTakesItsRenderersAlong) {
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  engine::Entity& weaponCam = camera("WeaponCamera", &eye.transform());
+  weaponCam.getComponent<engine::Camera>()->depth = 1;
+  engine::Entity& folder = rt_.createEntity("Folder");
+  cube("Left", {-1, 0, 4}, {1, 0, 0, 1}, &folder.transform());
+  cube("Right", {1, 0, 4}, {1, 0, 0, 1}, &folder.transform());
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().weaponCameras, 0) << "both in the world";
+  EXPECT_EQ(scene_->stats().meshRenderers, 2);
+  folder.transform().setParent(&weaponCam.transform(), false);
+  scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().weaponCameras, 1) << "both with the weapon now";
+  EXPECT_EQ(scene_->stats().meshRenderers, 2);
+}
+
 TEST_F(SceneRendererTest, HiddenOrInactiveRenderersAreSkipped) {
   camera("Eye").setTag("MainCamera");
   cube("Hidden", {0, 0, 4}, {1, 1, 1, 1}).visible = false;
   cube("Off", {0, 0, 4}, {1, 1, 1, 1}).entity().setActive(false);
   cube("Shown", {2, 0, 6}, {1, 1, 1, 1});
   scene_->render(rt_, kWidth, kHeight);
+  EXPECT_EQ(scene_->stats().meshRenderers, 1);
+}
+
+TEST_F(SceneRendererTest, APropPastItsCullDistanceIsDroppedUntilItComesBackInRange) {
+  engine::Entity& eye = camera("Eye");
+  eye.setTag("MainCamera");
+  auto& rock = cube("Rock", {0, 0, 0}, {1, 1, 1, 1});
+  rock.mesh = "rock";
+  const Model* model = library_->get({"rock", "", 0});
+  ASSERT_NE(model, nullptr);
+  ASSERT_GT(model->cullDistance(), 0.0f);
+  const float cull = model->cullDistance();
+  auto frame = [&] {
+    scene_->render(rt_, kWidth, kHeight);
+    return renderer_->stats().instances;
+  };
+  rock.entity().transform().setLocalPosition({0, 0, cull + 5.0f});
+  EXPECT_EQ(frame(), 0);
+  EXPECT_EQ(scene_->stats().culledProps, 1);
+  EXPECT_EQ(scene_->stats().meshRenderers, 0);
+  // The prop walks into range, then the eye walks up to it after it has gone again.
+  rock.entity().transform().setLocalPosition({0, 0, cull * 0.5f});
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(scene_->stats().culledProps, 0);
+  rock.entity().transform().setLocalPosition({0, 0, cull * 1.5f});
+  EXPECT_EQ(frame(), 0);
+  eye.transform().setLocalPosition({0, 0, cull});
+  EXPECT_EQ(frame(), 1);
   EXPECT_EQ(scene_->stats().meshRenderers, 1);
 }
 

@@ -7,6 +7,7 @@
 // start → fixed physics steps → update → delayed calls → routines waiting on time,
 // frames or conditions → late update → render → end-of-frame routines → deferred
 // destruction.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -159,6 +160,9 @@ class Runtime {
   // call into `out`: live ones only, each once, none under another listed one (walking
   // the listed ones' subtrees reaches all that moved); the list starts anew.
   void takeMovedTransforms(std::vector<Transform*>& out);
+  // Counts the attachments of components whose type has contact hooks, so the physics
+  // service can tell when a body may have gained a listener.
+  std::uint64_t contactHookAttachments() const { return contactHookAttachments_; }
   void applyActivation(Entity& root);  // after loading: runs creation and enable hooks
   Entity& createDetachedEntity(std::string name);  // no hooks until applyActivation
   void destroyImmediate(Entity& entity);  // scene unloads; hooks run now
@@ -218,6 +222,7 @@ class Runtime {
   std::vector<Component*> lateUpdaters_; // those whose type has onLateUpdate
   std::vector<std::vector<Component*>> byType_;  // TypeInfo::index → live components
   std::vector<Component*> pendingStart_;
+  std::uint64_t contactHookAttachments_ = 0;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedCall> dueCalls_;  // scratch of runDelayedCalls

@@ -93,6 +93,7 @@ void Runtime::attachComponent(Entity& e, std::unique_ptr<Component> owned, const
     c.tickSlot_ = updaters_.size();
     updaters_.push_back(&c);
   }
+  if (type.hasContactHooks) ++contactHookAttachments_;
   if (type.hasLateUpdate) {
     c.lateSlot_ = lateUpdaters_.size();
     lateUpdaters_.push_back(&c);

@@ -61,6 +61,9 @@ struct TypeInfo {
   // runtime only walks components that do.
   bool hasUpdate = true;
   bool hasLateUpdate = true;
+  // Whether it defines a collision or trigger hook; physics skips the contacts of bodies
+  // that no such component hears.
+  bool hasContactHooks = true;
 
   bool isA(const TypeInfo& other) const;
   // Searches this type, then its bases.
@@ -192,6 +195,10 @@ const TypeInfo& typeOf() {
       // &T::onUpdate names the class that last declared the hook.
       t.hasUpdate = !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
       t.hasLateUpdate = !std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+      t.hasContactHooks =
+          !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> ||
+          !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
+          !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>;
     }
     if constexpr (Describable<T>) {
       Describe<T> d(t);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/navigation/nav_corridor_window.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_query_defaults.h"
 
@@ -35,6 +36,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
     : mesh_(mesh.detour()),
       crowd_(nullptr, freeCrowd),
       slots_(static_cast<std::size_t>(std::max(1, maxAgents))),
+      windows_(slots_.size()),
       maxAgentRadius_(maxAgentRadius) {
   if (!mesh_ || mesh.empty()) return;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), freeCrowd);
@@ -107,6 +109,7 @@ void NavCrowd::removeAgent(NavAgentId id) {
   const int slot = slotOf(id);
   if (slot < 0) return;
   crowd_->removeAgent(slot);
+  windows_[static_cast<std::size_t>(slot)].clear();
   at(slot).used = false;
   --agentCount_;
 }
@@ -132,7 +135,17 @@ void NavCrowd::requestPath(int slot) {
   Vec3 onMesh(0.0f);
   query->findNearestPoly(&s.destination.x, &nav::kSnapHalfExtents.x, crowd_->getFilter(0), &ref,
                          &onMesh.x);
-  if (ref) crowd_->requestMoveTarget(slot, ref, &onMesh.x);
+  if (ref) requestMoveTarget(slot, ref, onMesh);
+}
+
+void NavCrowd::requestMoveTarget(int slot, unsigned int ref, const Vec3& onMesh) {
+  windows_[static_cast<std::size_t>(slot)].clear();
+  crowd_->requestMoveTarget(slot, ref, &onMesh.x);
+}
+
+void NavCrowd::resetMoveTarget(int slot) {
+  windows_[static_cast<std::size_t>(slot)].clear();
+  crowd_->resetMoveTarget(slot);
 }
 
 bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
@@ -160,7 +173,7 @@ bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
     s.holding = false;
     applyParams(slot);
   }
-  crowd_->requestMoveTarget(slot, ref, &onMesh.x);
+  requestMoveTarget(slot, ref, onMesh);
   return true;
 }
 
@@ -196,7 +209,7 @@ void NavCrowd::resetPath(NavAgentId id) {
     s.holding = false;
     applyParams(slot);
   }
-  crowd_->resetMoveTarget(slot);
+  resetMoveTarget(slot);
 }
 
 bool NavCrowd::warp(NavAgentId id, const Vec3& position) {
@@ -209,6 +222,7 @@ bool NavCrowd::warp(NavAgentId id, const Vec3& position) {
   if (!ref) return false;
   // Detour has no warp: reset the agent in place the way adding it would.
   dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
+  windows_[static_cast<std::size_t>(slot)].clear();
   ag->corridor.reset(ref, &onMesh.x);
   ag->boundary.reset();
   ag->partial = false;
@@ -247,8 +261,10 @@ float NavCrowd::remainingAlongPath(int slot) const {
     sum += glm::distance(at, corner);
     at = corner;
   }
-  // The crowd looks only a few corners ahead; beyond them count the straight line.
-  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+  // The crowd looks only a few corners ahead (and a window's end is not the goal); beyond
+  // them count the straight line.
+  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) ||
+      windows_[static_cast<std::size_t>(slot)].active()) {
     sum += glm::distance(at, s.destination);
   }
   return sum;
@@ -287,6 +303,9 @@ void NavCrowd::update(float dt) {
     Slot& s = at(i);
     if (!s.used || s.stopped) continue;
     dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+    nav::CorridorWindow& window = windows_[static_cast<std::size_t>(i)];
+    // Judged on the corners of the last update, found with the window as it was then (the
+    // distance left then runs on past the window's end).
     bool hold = false;
     if (s.hasDestination && s.params.stoppingDistance > 0 &&
         ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
@@ -296,6 +315,15 @@ void NavCrowd::update(float dt) {
     if (hold != s.holding) {
       s.holding = hold;
       applyParams(i);
+    }
+    const bool following = s.hasDestination && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+                           ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (window.active() && !following) {
+      // The crowd replanned by itself, toward the window's end: ask for the goal again.
+      window.clear();
+      if (s.hasDestination && ag->state == DT_CROWDAGENT_STATE_WALKING) requestPath(i);
+    } else if (following && !s.holding) {
+      window.update(*ag, *crowd_->getNavMeshQuery(), s.params.stoppingDistance, dt, updates_);
     }
     // Velocity sampling only matters with something to steer around: the agents and walls
     // the crowd found near it last update. Shortcut looks are spread over the agents.

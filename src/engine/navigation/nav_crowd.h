@@ -13,6 +13,9 @@ class dtCrowd;
 class dtNavMesh;
 
 namespace engine {
+namespace nav {
+class CorridorWindow;
+}
 
 class NavMesh;
 
@@ -96,12 +99,17 @@ class NavCrowd {
   Slot& at(int slot) { return slots_[static_cast<std::size_t>(slot)]; }
   const Slot& at(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
   void applyParams(int slot);
+  // Asks the crowd for a path to the slot's destination.
   void requestPath(int slot);
+  // Every new goal, replanned path or reset corridor goes through here.
+  void requestMoveTarget(int slot, unsigned int ref, const Vec3& onMesh);
+  void resetMoveTarget(int slot);
   float remainingAlongPath(int slot) const;
 
   std::shared_ptr<dtNavMesh> mesh_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
   std::vector<Slot> slots_;
+  std::vector<nav::CorridorWindow> windows_;  // per slot
   float maxAgentRadius_;
   int agentCount_ = 0;
   std::uint32_t updates_ = 0;  // spreads the agents' path shortcut looks over updates

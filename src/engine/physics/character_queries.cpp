@@ -95,20 +95,116 @@ Outcome ballAgainstBox(const btVector3& from, const btVector3& motion, btScalar 
 }
 
 Outcome solve(const btVector3& from, const btVector3& motion, btScalar r,
-              const btCollisionObject& object, Contact& out) {
+              const NearbyBody& body, Contact& out) {
   if (r == 0) return Outcome::Unsolved;
-  const btCollisionShape& shape = *object.getCollisionShape();
-  const btTransform& pose = object.getWorldTransform();
-  if (const btScalar radius = ballRadius(shape); radius > 0) {
-    return ballAgainstBall(from, motion, r, pose.getOrigin(), radius, out);
-  }
+  if (body.ballRadius > 0) return ballAgainstBall(from, motion, r, body.centre, body.ballRadius, out);
+  const btCollisionShape& shape = *body.object->getCollisionShape();
   if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    return ballAgainstBox(from, motion, r, static_cast<const btBoxShape&>(shape), pose, out);
+    return ballAgainstBox(from, motion, r, static_cast<const btBoxShape&>(shape),
+                          body.object->getWorldTransform(), out);
   }
   return Outcome::Unsolved;
 }
 
+// A ray from `from` by `motion` against a body: the point of a ball moving the same way.
+// A ray that starts inside a ball is left to Bullet, which reports such a start in its
+// own way.
+Outcome solveRay(const btVector3& from, const btVector3& motion, const NearbyBody& body,
+                 Contact& out) {
+  if (const btScalar radius = body.ballRadius; radius > 0) {
+    if ((from - body.centre).length2() <= radius * radius) return Outcome::Unsolved;
+    return ballAgainstBall(from, motion, 0, body.centre, radius, out);
+  }
+  const btCollisionShape& shape = *body.object->getCollisionShape();
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return ballAgainstBox(from, motion, 0, static_cast<const btBoxShape&>(shape),
+                          body.object->getWorldTransform(), out);
+  }
+  return Outcome::Unsolved;
+}
+
+// Whether a character's queries meet `object`: not itself, solid, outside its group and
+// on a layer of its mask.
+bool blocks(const btCollisionObject* object, const btCollisionObject* self,
+            const btBroadphaseProxy* proxy, std::uint32_t mask) {
+  const int group = self->getUserIndex3();
+  return object != self && object->hasContactResponse() &&
+         (group == 0 || object->getUserIndex3() != group) &&
+         (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+// The box a query tests a body by. The broadphase keeps a looser box, stretched ahead of
+// the motion; a body that is not dynamic is where its exact bounds say (they are refreshed
+// whenever it moves), so those are used. A dynamic body's exact bounds were taken before
+// the last step's solver moved it, and miss a bounce, so it keeps the loose box, as the
+// world's own queries do.
+void boundsOf(const btCollisionObject& object, const btBroadphaseProxy& proxy, btVector3& lo,
+              btVector3& hi) {
+  if (object.isStaticOrKinematicObject()) {
+    lo = proxy.m_aabbMin;
+    hi = proxy.m_aabbMax;
+  } else {
+    const btDbvtVolume& loose = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
+    lo = loose.Mins();
+    hi = loose.Maxs();
+  }
+}
+
 }  // namespace
+
+void Neighbourhood::gather(const btVector3& lo, const btVector3& hi, btScalar slack) {
+  slack_ = slack;
+  nearby_.clear();
+  lo_ = lo;
+  hi_ = hi;
+  visitOverlapping(broadphase_, stack_, lo, hi, [&](btBroadphaseProxy* proxy) {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!blocks(object, &self_, proxy, mask_)) return false;
+    NearbyBody& body = nearby_.emplace_back();
+    boundsOf(*object, *proxy, body.lo, body.hi);
+    if (!overlaps(body.lo, body.hi, lo, hi)) {
+      nearby_.pop_back();
+      return false;
+    }
+    body.centre = object->getWorldTransform().getOrigin();
+    body.ballRadius = ballRadius(*object->getCollisionShape());
+    body.object = object;
+    return false;
+  });
+}
+
+void castRay(Neighbourhood& near, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
+  btTransform start, end;
+  start.setIdentity();
+  end.setIdentity();
+  start.setOrigin(from);
+  end.setOrigin(to);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 motion = to - from;
+  near.visit(lo, hi, [&](const NearbyBody& body) {
+    btCollisionObject* object = body.object;
+    Contact contact;
+    switch (solveRay(from, motion, body, contact)) {
+      case Outcome::Miss:
+        break;
+      case Outcome::Hit:
+        if (contact.fraction < callback.m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult result(object, nullptr, contact.normal,
+                                                  contact.fraction);
+          callback.addSingleResult(result, true);
+        }
+        break;
+      case Outcome::Unsolved:
+        btCollisionWorld::rayTestSingle(start, end, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+        break;
+    }
+    return callback.m_closestHitFraction == 0;
+  });
+}
 
 void sweepShape(Neighbourhood& near, const btConvexShape& shape,
                 const btVector3& localLo, const btVector3& localHi, const btVector3& from,
@@ -124,11 +220,10 @@ void sweepShape(Neighbourhood& near, const btConvexShape& shape,
   hi.setMax(to + localHi);
   const btVector3 motion = to - from;
   const btScalar r = ballRadius(shape);
-  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
-    if (!callback.needsCollision(proxy)) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  near.visit(lo, hi, [&](const NearbyBody& body) {
+    btCollisionObject* object = body.object;
     Contact contact;
-    switch (solve(from, motion, r, *object, contact)) {
+    switch (solve(from, motion, r, body, contact)) {
       case Outcome::Miss:
         break;
       case Outcome::Hit:
@@ -153,9 +248,15 @@ Penetration deepestPenetration(Neighbourhood& near, btCollisionWorld& world,
   Penetration deepest;
   const btCollisionShape& shape = *self.getCollisionShape();
   const bool primitive = isPrimitive(shape.getShapeType());
-  near.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
-    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (other == &self || !fallback.needsCollision(proxy)) return false;
+  const btScalar r = ballRadius(shape);
+  const btVector3& centre = self.getWorldTransform().getOrigin();
+  near.visit(lo, hi, [&](const NearbyBody& body) {
+    btCollisionObject* other = body.object;
+    // Two balls clear of each other, the common case in a crowd, need no more than this.
+    if (const btScalar radius = r > 0 ? body.ballRadius : 0;
+        radius > 0 && (body.centre - centre).length2() >= (r + radius) * (r + radius)) {
+      return false;
+    }
     ShapeGap gap;
     if (primitive && primitiveGap(shape, self.getWorldTransform(), *other->getCollisionShape(),
                                   other->getWorldTransform(), gap) &&

@@ -33,10 +33,24 @@ void wakeBy(const btCollisionObject& mover, const btCollisionObject& other) {
   }
 }
 
+bool unheard(const btCollisionObject& a, const btCollisionObject& b) {
+  return (a.getUserIndex2() & b.getUserIndex2() & kQuietBit) && a.isStaticOrKinematicObject() &&
+         b.isStaticOrKinematicObject();
+}
+
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (unheard(*a, *b)) {
+    // A pair that went quiet drops its manifold, so it stops touching.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
   const btCollisionShape& shapeA = *a->getCollisionShape();
   const btCollisionShape& shapeB = *b->getCollisionShape();
   // Triggers are the bodies without contact response. A pair that already holds Bullet's

@@ -3,14 +3,20 @@
 // overlap?", never for contact points. For two primitives (box, sphere, capsule) that
 // answer comes from primitiveGap, skipping Bullet's contact generation and its
 // penetration solver, which is most of a step's cost while bodies stand inside a trigger.
-// Every other pair goes Bullet's way and leaves a contact manifold. Internal to the
-// physics module.
+// Every other pair goes Bullet's way and leaves a contact manifold, except a pair of
+// two quiet bodies that are neither dynamic: it could push nothing and nobody hears it,
+// so it is not tested at all (a level's animals and player rest on the terrain all the
+// time). Internal to the physics module.
 #include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::physics_detail {
+
+// Bits of a Bullet object's user index 2.
+inline constexpr int kHeightFieldBit = 1;  // rays test it with its own cast
+inline constexpr int kQuietBit = 2;        // nobody hears its contacts
 
 // A trigger pair met in this step's pair pass.
 struct TriggerProbe {

@@ -33,24 +33,14 @@ constexpr btScalar kReachPad = 0.1f;  // metres around each query when noting a 
 // Metres beyond a move's length and step around which its neighbourhood is gathered:
 // enough for the padded queries and a small recovery push.
 constexpr btScalar kGatherSlack = 0.15f;
+// How far a character's broadphase box reaches ahead of its motion, in half sizes.
+constexpr btScalar kCharacterLead = 0.5f;
 
-bool blocks(const btCollisionObject* object, const btCollisionObject* self,
-            const btBroadphaseProxy* proxy, std::uint32_t mask) {
-  const int group = self->getUserIndex3();
-  return object != self && object->hasContactResponse() &&
-         (group == 0 || object->getUserIndex3() != group) &&
-         (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
-}
-
+// The closest hit of a sweep. The neighbourhood has already kept only what blocks the
+// character, so the callback filters nothing.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
-                std::uint32_t mask)
-      : ClosestConvexResultCallback(from, to), self_(self), mask_(mask), dir_(to - from) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
-                  mask_);
-  }
+  SweepCallback(const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), dir_(to - from) {}
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool inWorld) override {
     const btVector3 normal = inWorld ? result.m_hitNormalLocal
@@ -61,20 +51,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return ClosestConvexResultCallback::addSingleResult(result, true);
   }
 
-  const btCollisionObject* self_;
-  std::uint32_t mask_;
   btVector3 dir_;
 };
 
 // Finds the deepest penetration of the capsule into anything solid.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-  PenetrationCallback(const btCollisionObject* self, std::uint32_t mask)
-      : self_(self), mask_(mask) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
-                  mask_);
-  }
+  explicit PenetrationCallback(const btCollisionObject* self) : self_(self) {}
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -87,7 +69,6 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   }
 
   const btCollisionObject* self_;
-  std::uint32_t mask_;
   btScalar depth_ = 0;
   btVector3 push_{0, 0, 0};
 };
@@ -102,33 +83,19 @@ struct SweepHit {
 };
 
 // Rays from below the capsule that look for the surface under a contact.
-struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
-  ProbeCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
-                std::uint32_t mask)
-      : ClosestRayResultCallback(from, to), self_(self), mask_(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, proxy,
-                  mask_);
-  }
-  const btCollisionObject* self_;
-  std::uint32_t mask_;
-};
+using ProbeCallback = btCollisionWorld::ClosestRayResultCallback;
 
 class Mover {
  public:
-  Mover(btCollisionWorld& world, Neighbourhood& near, Body& body, std::uint32_t mask)
+  Mover(btCollisionWorld& world, Neighbourhood& near, Body& body)
       : world_(world),
         near_(near),
         object_(*body.object),
         shape_(static_cast<const btConvexShape*>(body.shape.shape.get())),
         ch_(*body.character),
-        mask_(mask),
-        minGroundY_(std::cos(std::clamp(ch_.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {
-    // Characters stay upright, so the capsule's bounds are the same box wherever it is.
-    btTransform identity;
-    identity.setIdentity();
-    shape_->getAabb(identity, localLo_, localHi_);
-  }
+        minGroundY_(ch_.minGroundY),
+        localLo_(ch_.localLo),
+        localHi_(ch_.localHi) {}
 
   std::uint32_t flags = kCollidedNone;
   bool grounded = false;
@@ -137,7 +104,7 @@ class Mover {
     for (int i = 0; i < kMaxRecoveries; ++i) {
       place(c);
       reachShape(c);
-      PenetrationCallback callback(&object_, mask_);
+      PenetrationCallback callback(&object_);
       physics_detail::Penetration deepest = physics_detail::deepestPenetration(
           near_, world_, object_, c + localLo_, c + localHi_, callback);
       if (callback.depth_ > deepest.depth) deepest = {callback.depth_, callback.push_};
@@ -227,29 +194,12 @@ class Mover {
     lo.setMin(to);
     hi.setMax(to);
     reach(lo, hi);
-    ProbeCallback probe(from, to, &object_, mask_);
-    castProbe(lo, hi, probe);
+    ProbeCallback probe(from, to);
+    physics_detail::castRay(near_, from, to, probe);
     // The edge must also be one the move could step onto: a capsule pressed against the
     // side of a high ledge touches its edge the same way, and must not climb it.
     return probe.hasHit() && probe.m_hitPointWorld.y() <= maxStandY_ &&
            walkable(probe.m_hitNormalWorld.safeNormalize());
-  }
-
-  // The probe ray against what lies in its box, as the world's ray test would, from the
-  // move's neighbourhood.
-  void castProbe(const btVector3& lo, const btVector3& hi, ProbeCallback& probe) const {
-    btTransform from, to;
-    from.setIdentity();
-    to.setIdentity();
-    from.setOrigin(probe.m_rayFromWorld);
-    to.setOrigin(probe.m_rayToWorld);
-    near_.visit(lo, hi, [&](btBroadphaseProxy* proxy) {
-      if (!probe.needsCollision(proxy)) return false;
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), probe);
-      return probe.m_closestHitFraction == 0;
-    });
   }
 
   // Records a contact of a pass; returns true when the fall has reached standing ground.
@@ -272,7 +222,7 @@ class Mover {
   SweepHit sweep(const btVector3& from, const btVector3& to) const {
     reachShape(from);
     reachShape(to);
-    SweepCallback callback(from, to, &object_, mask_);
+    SweepCallback callback(from, to);
     physics_detail::sweepShape(near_, *shape_, localLo_, localHi_, from, to, callback);
     SweepHit hit;
     if (callback.hasHit()) {
@@ -326,24 +276,54 @@ class Mover {
   btRigidBody& object_;
   const btConvexShape* shape_;
   CharacterState& ch_;
-  std::uint32_t mask_;
-  btScalar minGroundY_;
-  btVector3 localLo_, localHi_;  // the capsule's bounds around its centre
+  const btScalar minGroundY_;
+  const btVector3 localLo_, localHi_;  // the capsule's bounds around its centre
   btScalar maxStandY_ = 0;  // highest edge this move may stand on
   mutable btVector3 reachMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   mutable btVector3 reachMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
 };
 
 // Whether a body that is not static, and that the character's queries would meet, has
-// its broadphase bounds (those the queries test) inside the box. Asks the broadphase, so
-// the cost follows what lies near the box, not how many bodies the world holds.
-bool movableWithin(Neighbourhood& near, const btCollisionObject* self, std::uint32_t mask,
-                   const btVector3& lo, const btVector3& hi) {
-  return near.visit(lo, hi, [&](const btBroadphaseProxy* proxy) {
-    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !other->isStaticObject() && btRigidBody::upcast(other) &&
-           blocks(other, self, proxy, mask);
+// the bounds its queries test inside the box. Asks the move's neighbourhood, so the cost
+// follows what lies near the box, not how many bodies the world holds.
+bool movableWithin(Neighbourhood& near, const btVector3& lo, const btVector3& hi) {
+  return near.visit(lo, hi, [](const physics_detail::NearbyBody& body) {
+    return !body.object->isStaticObject() && btRigidBody::upcast(body.object);
   });
+}
+
+// Refreshes a character's broadphase bounds after a move. Other moving bodies' boxes are
+// stretched far ahead of their motion so that they seldom re-enter the broadphase; a
+// character's box leads by much less: its moves sweep for themselves, and in a crowd a
+// long lead would put every neighbour in every box, for Bullet's pairs and for each move's
+// neighbourhood alike. The exact bounds stay what updateSingleAabb would give.
+void refreshCharacterBounds(btDbvtBroadphase& broadphase, btCollisionWorld& world,
+                            btCollisionObject& object, const CharacterState& ch,
+                            const btVector3& motion) {
+  const btVector3& centre = object.getWorldTransform().getOrigin();
+  btVector3 lo = centre + ch.localLo, hi = centre + ch.localHi;
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+  if (!proxy || (hi - lo).length2() >= btScalar(1e12)) {  // Bullet's own handling of the absurd
+    world.updateSingleAabb(&object);
+    return;
+  }
+  const btDbvtVolume exact = btDbvtVolume::FromMM(lo, hi);
+  if (!proxy->leaf->volume.Contain(exact)) {
+    btDbvtVolume loose = exact;
+    loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    btVector3 lead = (hi - lo) * (btScalar(0.5) * kCharacterLead);
+    for (int i = 0; i < 3; ++i) {
+      if (motion[i] < 0) lead[i] = -lead[i];
+    }
+    loose.SignedExpand(lead);
+    broadphase.setAabbForceUpdate(proxy, loose.Mins(), loose.Maxs(), world.getDispatcher());
+  }
+  // Inside the loose box now, so this only records the exact bounds.
+  broadphase.setAabb(proxy, lo, hi, world.getDispatcher());
 }
 
 bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& start,
@@ -356,6 +336,18 @@ bool sameMove(const MoveMemo& m, std::uint64_t staticVersion, const btVector3& s
 
 CharacterState* characterOf(Body* body) {
   return body ? body->character.get() : nullptr;
+}
+
+void noteShape(CharacterState& ch, const btCollisionShape& capsule) {
+  btTransform upright;
+  upright.setIdentity();
+  capsule.getAabb(upright, ch.localLo, ch.localHi);
+}
+
+void noteLimits(CharacterState& ch, float stepOffset, float slopeLimitDegrees) {
+  ch.stepOffset = std::max(0.0f, stepOffset);
+  ch.slopeLimit = std::clamp(slopeLimitDegrees, 0.0f, 90.0f);
+  ch.minGroundY = std::cos(ch.slopeLimit * kDegToRad) - 1e-4f;
 }
 
 }  // namespace
@@ -376,9 +368,9 @@ BodyId PhysicsWorld::createCharacter(const CharacterDesc& desc) {
   state->radius = desc.radius;
   state->height = desc.height;
   state->center = desc.center;
-  state->stepOffset = std::max(0.0f, desc.stepOffset);
-  state->slopeLimit = std::clamp(desc.slopeLimit, 0.0f, 90.0f);
+  noteLimits(*state, desc.stepOffset, desc.slopeLimit);
   state->skinWidth = std::max(0.001f, desc.skinWidth);
+  noteShape(*state, *created->shape.shape);
   created->character = std::move(state);
   return id;
 }
@@ -405,13 +397,13 @@ void PhysicsWorld::setCharacterShape(BodyId id, float radius, float height, cons
   ch->radius = radius;
   ch->height = height;
   ch->center = center;
+  noteShape(*ch, *body->shape.shape);
 }
 
 void PhysicsWorld::setCharacterLimits(BodyId id, float stepOffset, float slopeLimitDegrees) {
   CharacterState* ch = characterOf(impl_->find(id));
   if (!ch) return;
-  ch->stepOffset = std::max(0.0f, stepOffset);
-  ch->slopeLimit = std::clamp(slopeLimitDegrees, 0.0f, 90.0f);
+  noteLimits(*ch, stepOffset, slopeLimitDegrees);
 }
 
 std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float deltaTime) {
@@ -422,9 +414,8 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     return kCollidedNone;
   }
   const std::uint32_t mask = impl_->layerMasks[body->layer];
-  Neighbourhood near(impl_->broadphase, impl_->reachStack, impl_->nearby);
-  Mover mover(impl_->world, near, *body, mask);
-  const btCollisionObject* self = body->object.get();
+  Neighbourhood near(impl_->broadphase, impl_->reachStack, impl_->nearby, *body->object, mask);
+  Mover mover(impl_->world, near, *body);
   const btVector3 start = body->object->getWorldTransform().getOrigin();
   const btVector3 move = toBt(delta);
   const bool wasGrounded = ch->grounded;
@@ -434,7 +425,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
   const btScalar step = wasGrounded ? ch->stepOffset : 0;  // only grounded moves step
   mover.gatherAround(c, move.length() + step + ch->skinWidth + kGatherSlack);
   if (sameMove(memo, impl_->staticVersion, start, move, wasGrounded, mask, *ch) &&
-      !movableWithin(near, self, mask, memo.reachMin, memo.reachMax)) {
+      !movableWithin(near, memo.reachMin, memo.reachMax)) {
     c = memo.end;
     mover.flags = memo.flags;
     mover.grounded = memo.grounded;
@@ -446,7 +437,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
       mover.attempt(c, move, wasGrounded, false);
     }
     // Remembered only when static bodies alone were within reach.
-    memo.valid = !movableWithin(near, self, mask, mover.reachMin(), mover.reachMax());
+    memo.valid = !movableWithin(near, mover.reachMin(), mover.reachMax());
     memo.staticVersion = impl_->staticVersion;
     memo.start = start;
     memo.delta = move;
@@ -460,7 +451,7 @@ std::uint32_t PhysicsWorld::moveCharacter(BodyId id, const Vec3& delta, float de
     memo.grounded = mover.grounded;
   }
   mover.place(c);
-  impl_->world.updateSingleAabb(body->object.get());
+  refreshCharacterBounds(impl_->broadphase, impl_->world, *body->object, *ch, c - start);
   ch->grounded = mover.grounded;
   ch->velocity = deltaTime > 0 ? toVec(c - start) / deltaTime : Vec3(0.0f);
   return mover.flags;

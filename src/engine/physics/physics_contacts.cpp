@@ -53,6 +53,7 @@ void PhysicsWorld::Impl::recordStepVelocities() {
   for (int i = 0; i < moving.size(); ++i) {
     Body* body = bodyOf(moving[i]);
     if (!body || body->type != BodyType::Dynamic) continue;
+    if (body->filedForRays == body->object->isActive()) fileForRays(*body);
     body->stepLinearVelocity = body->object->getLinearVelocity();
     body->stepAngularVelocity = body->object->getAngularVelocity();
   }
@@ -113,6 +114,7 @@ void PhysicsWorld::Impl::collectEvents() {
   touches.erase(std::unique(touches.begin(), touches.end(),
                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                 touches.end());
+  if (!newlyReporting.empty()) carryQuietTouches();
 
   auto emit = [&](const Touch& t, bool begin) {
     ContactEvent e;
@@ -143,6 +145,36 @@ void PhysicsWorld::Impl::collectEvents() {
     }
   }
   std::swap(touches, lastTouches);
+}
+
+// Pairs that nobody heard were not tested. One that a new listener finds touching has
+// most likely been touching all along, so it carries on rather than begins.
+void PhysicsWorld::Impl::carryQuietTouches() {
+  auto wasQuiet = [&](std::uint32_t index) {
+    const Body* body = bodyAt(index);
+    if (!body || body->type == BodyType::Dynamic) return false;
+    if (body->object->getUserIndex2() & physics_detail::kQuietBit) return true;
+    return std::find(newlyReporting.begin(), newlyReporting.end(), idOf(index)) !=
+           newlyReporting.end();
+  };
+  for (const Touch& t : touches) {
+    if (lastTouch(t.key) || !wasQuiet(t.a) || !wasQuiet(t.b)) continue;
+    lastTouches.insert(std::lower_bound(lastTouches.begin(), lastTouches.end(), t.key, keyLess), t);
+  }
+  newlyReporting.clear();
+}
+
+void PhysicsWorld::setReportsContacts(BodyId id, bool reports) {
+  Body* body = impl_->find(id);
+  if (!body || reportsContacts(id) == reports) return;
+  btRigidBody& rb = *body->object;
+  rb.setUserIndex2(rb.getUserIndex2() ^ physics_detail::kQuietBit);
+  if (reports) impl_->newlyReporting.push_back(id);
+}
+
+bool PhysicsWorld::reportsContacts(BodyId id) const {
+  const Body* body = impl_->find(id);
+  return body && !(body->object->getUserIndex2() & physics_detail::kQuietBit);
 }
 
 const Touch* PhysicsWorld::Impl::lastTouch(std::uint64_t key) const {

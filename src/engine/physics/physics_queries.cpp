@@ -23,16 +23,36 @@ bool passes(const btBroadphaseProxy* proxy, std::uint32_t mask, bool includeTrig
   return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
-// Rays leave height fields to HeightFieldRay (user index 2 marks them).
+// Rays leave height fields to HeightFieldRay.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
       : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object->getUserIndex2() == 0 && passes(proxy, mask_, triggers_);
+    return !(object->getUserIndex2() & physics_detail::kHeightFieldBit) &&
+           passes(proxy, mask_, triggers_);
   }
   std::uint32_t mask_;
   bool triggers_;
+};
+
+// Bounds are widened a little so that rounding never drops a body the ray grazes;
+// Bullet's exact test for the shape decides.
+constexpr btScalar kBoundsSlack = 0.001f;
+
+// The broadphase's leaves a ray crosses, for moving bodies; those holding still come from
+// the grid.
+template <typename Test>
+struct MovingLeaves : btDbvt::ICollide {
+  MovingLeaves(const PhysicsWorld::Impl& impl, Test& test) : impl_(impl), test_(test) {}
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const Body* body = impl_.bodyOf(object);
+    if (body && !body->filedForRays) test_(*object);
+  }
+  const PhysicsWorld::Impl& impl_;
+  Test& test_;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -96,7 +116,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
 
   const btVector3 end = from + (to - from) * fraction;
   RayCallback callback(from, end, layerMask, includeTriggers);
-  if (fraction > 0) impl_->world.rayTest(from, end, callback);
+  if (fraction > 0) impl_->rayTestBodies(from, end, callback);
   RayHit hit;
   if (callback.hasHit()) {
     fraction *= callback.m_closestHitFraction;
@@ -112,6 +132,56 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
   hit.body = impl_->idOf(hitIndex);
   hit.user = body ? body->user : 0;
   return hit;
+}
+
+void PhysicsWorld::Impl::rayTestBodies(const btVector3& from, const btVector3& to,
+                                       btCollisionWorld::RayResultCallback& callback) const {
+  btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+  fromT.setOrigin(from);
+  toT.setOrigin(to);
+  const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+  // What Bullet's world ray test does for each broadphase leaf the ray crosses.
+  auto test = [&](btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (callback.m_closestHitFraction == 0 || !proxy || !callback.needsCollision(proxy)) return;
+    btScalar param = callback.m_closestHitFraction;
+    btVector3 normal;
+    if (!btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, param, normal)) {
+      return;
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, &object, object.getCollisionShape(),
+                                    object.getWorldTransform(), callback);
+  };
+
+  stillBodies.candidates(from, to, rayCandidates);
+  for (std::uint32_t slot : rayCandidates) test(*slots[slot].body->object);
+
+  // Bullet's own set-up of a broadphase ray.
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    inverse[axis] = dir[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[axis];
+    signs[axis] = inverse[axis] < 0;
+  }
+  MovingLeaves<decltype(test)> leaves(*this, test);
+  const btDbvt& moving = broadphase.m_sets[0];
+  moving.rayTestInternal(moving.m_root, from, to, inverse, signs, dir.dot(to - from),
+                         btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack, leaves);
+}
+
+void PhysicsWorld::Impl::fileForRays(Body& body) {
+  const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+  const bool asleep = body.type == BodyType::Dynamic && !body.object->isActive();
+  const bool still = proxy && !body.shape.fieldRay && (body.broadphaseOnly || asleep);
+  const auto index = static_cast<std::uint32_t>(body.object->getUserIndex());
+  if (still) {
+    stillBodies.place(index, proxy->m_aabbMin, proxy->m_aabbMax);
+  } else if (body.filedForRays) {
+    stillBodies.remove(index);
+  }
+  body.filedForRays = still;
 }
 
 void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,

@@ -60,6 +60,25 @@ void pushPose(PhysicsWorld& world, BodyId body, const Transform& t, Vec3& sentPo
   sentRotation = rotation;
 }
 
+// Calls f with every component that hears the collider's contact events: those of its
+// entity and, for a rig part, those of the rigid body's entity.
+template <typename F>
+void forEachReceiver(const Collider& c, F&& f) {
+  for (const auto& component : c.entity().components()) f(*component);
+  const Rigidbody* rb = c.attachedRigidbody();
+  if (rb && &rb->entity() != &c.entity()) {
+    for (const auto& component : rb->entity().components()) f(*component);
+  }
+}
+
+// Whether any receiver's type has a contact hook; a collider nobody hears makes no
+// contacts with other bodies that are not dynamic.
+bool heard(const Collider& c) {
+  bool any = false;
+  forEachReceiver(c, [&](const Component& r) { any = any || r.type().hasContactHooks; });
+  return any;
+}
+
 Collision collisionWith(Collider& other, const ContactEvent& e, float sign) {
   Collision c;
   c.collider = &other;
@@ -139,6 +158,7 @@ void PhysicsService::rebuild(Collider& c) {
     d.user = c.id();
     d.group = groupOf(c);
     c.body_ = world_.createCharacter(d);
+    world_.setReportsContacts(c.body_, heard(c));
     return;
   }
   BodyDesc d;
@@ -160,6 +180,7 @@ void PhysicsService::rebuild(Collider& c) {
     d.type = role == Collider::Role::Attached ? BodyType::Kinematic : BodyType::Static;
   }
   c.body_ = world_.createBody(d);
+  world_.setReportsContacts(c.body_, heard(c));
   if (role == Collider::Role::Primary) attachRigidbody(*rb);  // the body it drives is new
 }
 
@@ -409,7 +430,20 @@ void PhysicsService::syncColliders() {
   syncMoved();
 }
 
+// A listener attached to an entity that already has a body lets that body's contacts be
+// heard again. Attachments of listener types are rare (a bird spawning), so every
+// collider is looked at again then.
+void PhysicsService::syncListeners() {
+  const std::uint64_t attachments = runtime_.contactHookAttachments();
+  if (attachments == seenHookAttachments_) return;
+  seenHookAttachments_ = attachments;
+  for (Collider* c : colliders_) {
+    if (c->body_) world_.setReportsContacts(c->body_, heard(*c));
+  }
+}
+
 void PhysicsService::onFixedStep(float dt) {
+  syncListeners();
   syncColliders();
   for (Rigidbody* rb : rigidbodies_) syncRigidbody(*rb);
   world_.step(dt);
@@ -421,11 +455,7 @@ void PhysicsService::onFixedStep(float dt) {
 
 void PhysicsService::gatherReceivers(const Collider& c) {
   receivers_.clear();
-  for (const auto& component : c.entity().components()) receivers_.push_back(component.get());
-  const Rigidbody* rb = c.attachedRigidbody();
-  if (rb && &rb->entity() != &c.entity()) {
-    for (const auto& component : rb->entity().components()) receivers_.push_back(component.get());
-  }
+  forEachReceiver(c, [this](Component& r) { receivers_.push_back(&r); });
 }
 
 void PhysicsService::deliverEvents() {

@@ -53,6 +53,7 @@ class PhysicsService final : public Service {
   void attachRigidbody(Rigidbody& body);
   void syncCollider(Collider& collider);
   void syncColliders();
+  void syncListeners();
   void syncMoved();
   void syncDirty();
   void markMoved(Transform& root);
@@ -69,6 +70,7 @@ class PhysicsService final : public Service {
   std::vector<Collider*> dirty_;       // to sync: moved, reshaped or re-flagged
   std::vector<Transform*> moved_;      // reused: the runtime's moved transforms
   std::vector<Transform*> walk_;       // reused: the subtree walk of a moved transform
+  std::uint64_t seenHookAttachments_ = 0;  // the runtime's count when listeners were looked at
 };
 
 }  // namespace engine

@@ -30,7 +30,8 @@ int layerBit(int layer) {
   return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
-// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body.
+// How far moving bodies' broadphase bounds reach ahead, in half sizes of the body. Characters
+// keep a shorter lead of their own (physics_character.cpp).
 constexpr float kBoundsLead = 2.0f;
 
 // The distribution's Bullet is built with its timing zones on: every stage of a step
@@ -44,6 +45,37 @@ float dampingFromDrag(float drag) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- dynamics world
+
+namespace physics_detail {
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
+  const btMatrix3x3 upright = btMatrix3x3::getIdentity();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+      continue;
+    }
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    if (body->getMotionState() || !(now.getBasis() == upright) ||
+        !(before.getBasis() == upright)) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    const btVector3 linear = (now.getOrigin() - before.getOrigin()) / timeStep;
+    const btVector3 still(0, 0, 0);
+    body->setLinearVelocity(linear);
+    body->setAngularVelocity(still);
+    body->setInterpolationLinearVelocity(linear);
+    body->setInterpolationAngularVelocity(still);
+    body->setInterpolationWorldTransform(now);
+  }
+}
+
+}  // namespace physics_detail
 
 // ---------------------------------------------------------------- Impl
 
@@ -104,6 +136,7 @@ void PhysicsWorld::Impl::insert(Body& body) {
   btRigidBody& rb = *body.object;
   if (body.type != BodyType::Static || body.character) {
     world.addRigidBody(&rb, group, mask);
+    fileForRays(body);
     return;
   }
   // What the dynamics world does for a static body, minus joining its object list: the
@@ -114,6 +147,7 @@ void PhysicsWorld::Impl::insert(Body& body) {
   rb.setBroadphaseHandle(broadphase.createProxy(lo, hi, rb.getCollisionShape()->getShapeType(),
                                                 &rb, group, mask, &dispatcher));
   body.broadphaseOnly = true;
+  fileForRays(body);
 }
 
 void PhysicsWorld::Impl::detach(Body& body) {
@@ -121,6 +155,10 @@ void PhysicsWorld::Impl::detach(Body& body) {
   // keeps the move from being remembered.
   if (body.broadphaseOnly || body.type == BodyType::Static) ++staticVersion;
   btRigidBody& rb = *body.object;
+  if (body.filedForRays) {
+    stillBodies.remove(static_cast<std::uint32_t>(rb.getUserIndex()));
+    body.filedForRays = false;
+  }
   if (!body.broadphaseOnly) {
     world.removeRigidBody(&rb);
     return;
@@ -136,7 +174,9 @@ void PhysicsWorld::Impl::detach(Body& body) {
 void PhysicsWorld::Impl::trackHeightField(std::uint32_t index, bool isField) {
   std::erase(heightFields, index);
   if (isField) heightFields.push_back(index);
-  slots[index].body->object->setUserIndex2(isField ? 1 : 0);
+  btRigidBody& rb = *slots[index].body->object;
+  const int others = rb.getUserIndex2() & ~physics_detail::kHeightFieldBit;
+  rb.setUserIndex2(others | (isField ? physics_detail::kHeightFieldBit : 0));
 }
 
 void PhysicsWorld::Impl::reinsert(Body& body) {
@@ -255,6 +295,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   body->object = std::make_unique<btRigidBody>(info);
   btRigidBody& rb = *body->object;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rb.setUserIndex2(0);  // flag bits (contact_dispatcher.h)
   rb.setUserIndex3(static_cast<int>(desc.group & 0x7fffffffu));
   rb.setDamping(dampingFromDrag(desc.drag), dampingFromDrag(desc.angularDrag));
   const btTransform t = impl_->shapeTransform(*body, desc.position, desc.rotation);
@@ -384,6 +425,7 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation
   if (body->type == BodyType::Static) ++impl_->staticVersion;
   body->object->setWorldTransform(impl_->shapeTransform(*body, position, rotation));
   impl_->world.updateSingleAabb(body->object.get());
+  impl_->fileForRays(*body);
 }
 
 void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotation) {
@@ -398,6 +440,7 @@ void PhysicsWorld::teleport(BodyId id, const Vec3& position, const Quat& rotatio
   if (body->type == BodyType::Dynamic) rb.activate(true);
   if (body->type == BodyType::Static) ++impl_->staticVersion;
   impl_->world.updateSingleAabb(&rb);
+  impl_->fileForRays(*body);
 }
 
 Vec3 PhysicsWorld::position(BodyId id) const {

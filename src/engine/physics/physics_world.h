@@ -41,6 +41,13 @@ class PhysicsWorld {
   void setType(BodyId id, BodyType type);
   BodyType type(BodyId id) const;
   std::uint64_t user(BodyId id) const;
+  // Whether anything hears this body's contact events (default yes). Two bodies that are
+  // neither dynamic and of which neither reports make no contacts and no events: they
+  // cannot push each other, and nobody would learn that they touch. A pair that falls
+  // quiet ends its touch; one that is heard again and found touching carries on, with no
+  // begin event.
+  void setReportsContacts(BodyId id, bool reports);
+  bool reportsContacts(BodyId id) const;
   // Static and kinematic bodies move there at the next step (kinematic ones carry the
   // implied velocity into contacts); dynamic bodies and characters jump there now.
   // Poses that are not finite are ignored.

@@ -6,9 +6,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/character_queries.h"
 #include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/still_body_grid.h"
 
 namespace engine {
 namespace physics_detail {
@@ -43,6 +45,11 @@ struct MoveMemo {
 };
 
 struct CharacterState : CharacterShape {
+  // Kept with the capsule and the limits, which change seldom, rather than worked out on
+  // every move: the capsule's bounds around its centre (it stays upright, so they are the
+  // same box wherever it is) and the least upward part of a normal it can stand on.
+  btVector3 localLo{0, 0, 0}, localHi{0, 0, 0};
+  btScalar minGroundY = 0;
   bool grounded = false;
   Vec3 velocity{0.0f};
   MoveMemo memo;
@@ -62,6 +69,7 @@ struct Body {
   bool broadphaseOnly = false;
   std::uint64_t user = 0;
   Vec3 center{0.0f};
+  bool filedForRays = false;  // in the world's grid of bodies that hold still
   // Velocities as the current step began, so contact events report approach speeds.
   btVector3 stepLinearVelocity{0, 0, 0};
   btVector3 stepAngularVelocity{0, 0, 0};
@@ -102,6 +110,18 @@ struct GroupFilter : btOverlapFilterCallback {
   }
 };
 
+// The dynamics world. Bullet derives every kinematic body's velocity each step from its
+// pose change, through a matrix-to-quaternion turn even when nothing turned; characters
+// never turn, so for bodies upright before and after only the linear part is worked out.
+// The velocities are the same as Bullet's to the bit.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -128,9 +148,18 @@ struct PhysicsWorld::Impl {
   btTransform shapeTransform(const physics_detail::Body& body, const Vec3& position,
                              const Quat& rotation) const;
 
+  // Rays (physics_queries.cpp): every body but height fields that the segment meets goes
+  // to Bullet's exact test for its shape.
+  void rayTestBodies(const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback) const;
+  // Files the body in `stillBodies` or takes it out, as it now holds still or not (after it
+  // appears, moves, falls asleep or wakes).
+  void fileForRays(physics_detail::Body& body);
+
   // Contacts (physics_contacts.cpp).
   void recordStepVelocities();
   void collectEvents();
+  void carryQuietTouches();
   void forgetPairs(std::uint32_t index);
   const physics_detail::Touch* lastTouch(std::uint64_t key) const;  // of the previous step
   physics_detail::Body* bodyAt(std::uint32_t index) const;          // nullptr if empty
@@ -139,7 +168,7 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::GroupFilter groupFilter;
 
   btVector3 gravity{0, -9.81f, 0};
@@ -153,10 +182,20 @@ struct PhysicsWorld::Impl {
   std::uint64_t staticVersion = 0;
   // Reused by a character's move: the broadphase walk's stack, and what lies near it.
   btAlignedObjectArray<const btDbvtNode*> reachStack;
-  std::vector<btBroadphaseProxy*> nearby;
+  std::vector<physics_detail::NearbyBody> nearby;
   // Slots of height-field bodies, which rays test with their own cast.
   std::vector<std::uint32_t> heightFields;
+  // Rays find static bodies and sleeping dynamic ones (whose proxies rest among the
+  // static ones in the broadphase) here, and the rest in the broadphase's set of recently
+  // moved proxies. A dynamic body is filed as it falls asleep (seen as a step begins) and
+  // taken out once it wakes or is moved.
+  physics_detail::StillBodyGrid stillBodies;
+  mutable std::vector<std::uint32_t> rayCandidates;
+  mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 
+  // Slots of bodies that began reporting contacts since the last step: pairs they were
+  // quietly touching come back as touching, not as just begun.
+  std::vector<BodyId> newlyReporting;
   std::vector<physics_detail::Touch> touches;      // this step, sorted by key
   std::vector<physics_detail::Touch> lastTouches;  // previous step, sorted by key
   std::vector<ContactEvent> events;

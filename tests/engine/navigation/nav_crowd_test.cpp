@@ -16,17 +16,8 @@ bool near(const Vec3& a, const Vec3& b, float tolerance) {
   return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)) < tolerance && std::abs(a.y - b.y) <= 0.11f;
 }
 
-class NavCrowdTest : public ::testing::Test {
+class NavCrowdTest : public test::SharedMeshTest<test::floorWithTheBox> {
  protected:
-  static void SetUpTestSuite() {
-    mesh_ = new NavMesh;
-    ASSERT_TRUE(mesh_->build(test::floorWithBox()));
-  }
-  static void TearDownTestSuite() {
-    delete mesh_;
-    mesh_ = nullptr;
-  }
-
   // Steps until `done` or `seconds` pass; fails the test if the agent enters the box.
   template <typename Done>
   bool runUntil(NavAgentId id, float seconds, Done done) {
@@ -45,10 +36,8 @@ class NavCrowdTest : public ::testing::Test {
     });
   }
 
-  static NavMesh* mesh_;
   NavCrowd crowd_{*mesh_, 8};
 };
-NavMesh* NavCrowdTest::mesh_ = nullptr;
 
 TEST_F(NavCrowdTest, WalksAroundTheBoxToItsDestination) {
   const NavAgentId id = crowd_.addAgent(kStart, {});
@@ -190,6 +179,71 @@ TEST_F(NavCrowdTest, PausedTimeMovesNothing) {
   const Vec3 before = crowd_.position(id);
   for (int i = 0; i < 10; ++i) crowd_.update(0);
   EXPECT_EQ(crowd_.position(id), before);
+}
+
+// Goals at the far end of a long path, of which the crowd is shown only the near part.
+class NavCrowdLongWalk : public test::SharedMeshTest<test::longSlalom> {
+ protected:
+  // Steps `seconds` or until `done`; true when done.
+  template <typename Done>
+  bool runUntil(float seconds, Done done) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
+      crowd_.update(kDt);
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool arrive(NavAgentId id, const Vec3& goal, float seconds) {
+    return runUntil(seconds, [&] {
+      return near(crowd_.position(id), goal, 0.3f) && glm::length(crowd_.velocity(id)) < 0.05f;
+    });
+  }
+
+  NavCrowd crowd_{*mesh_, 4};
+};
+
+TEST_F(NavCrowdLongWalk, RemainingDistanceCountsToTheGoalNotToWhatTheCrowdIsShown) {
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  float shortest = INFINITY;  // remaining distance less the straight line, at worst
+  const bool arrived = runUntil(90, [&] {
+    const float left = crowd_.remainingDistance(id);
+    shortest = std::min(shortest, left - glm::distance(crowd_.position(id), test::kSlalomGoal));
+    return left < 0.2f && glm::length(crowd_.velocity(id)) < 0.05f;
+  });
+  EXPECT_TRUE(arrived);
+  EXPECT_GT(shortest, -0.2f) << "never less than the straight line to the goal";
+}
+
+TEST_F(NavCrowdLongWalk, StoppingDistanceHoldsShortOfTheFarGoalOnly) {
+  NavAgentParams params;
+  params.stoppingDistance = 3;
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, params);
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  ASSERT_TRUE(runUntil(90, [&] {
+    return crowd_.position(id).x > 150 && glm::length(crowd_.velocity(id)) < 0.05f;
+  })) << "it walks the whole way without halting";
+  const float left = crowd_.remainingDistance(id);
+  EXPECT_LE(left, 3.0f);
+  EXPECT_GT(left, 1.5f);
+}
+
+// New goals, warps and stops in the middle of a long walk replace what the crowd was shown.
+TEST_F(NavCrowdLongWalk, GoalsWarpsAndStopsMidWayTakeEffect) {
+  const NavAgentId id = crowd_.addAgent(test::kSlalomStart, {});
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  runUntil(8, [] { return false; });
+  const Vec3 back(10, 0, -8);
+  ASSERT_TRUE(crowd_.setDestination(id, back));
+  EXPECT_TRUE(arrive(id, back, 30)) << "turned back to the new goal";
+
+  ASSERT_TRUE(crowd_.setDestination(id, test::kSlalomGoal));
+  runUntil(10, [] { return false; });
+  crowd_.setStopped(id, true);
+  runUntil(1, [] { return false; });
+  crowd_.setStopped(id, false);
+  ASSERT_TRUE(crowd_.warp(id, {30, 0, -8}));
+  EXPECT_TRUE(arrive(id, test::kSlalomGoal, 90)) << "walked on from where it was put";
 }
 
 TEST(NavCrowdWithoutMesh, RefusesAgents) {

@@ -11,19 +11,7 @@ namespace {
 using test::floorWithBox;
 using test::kBoxHalf;
 
-class NavMeshQueries : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    mesh_ = new NavMesh;
-    ASSERT_TRUE(mesh_->build(floorWithBox()));
-  }
-  static void TearDownTestSuite() {
-    delete mesh_;
-    mesh_ = nullptr;
-  }
-  static NavMesh* mesh_;
-};
-NavMesh* NavMeshQueries::mesh_ = nullptr;
+using NavMeshQueries = test::SharedMeshTest<test::floorWithTheBox>;
 
 TEST(NavMeshBuild, FloorsFacingUpInTheWorldWindingAreWalkable) {
   // The world is left-handed: a floor is clockwise seen from above (+z, then +x).

@@ -138,5 +138,59 @@ TEST(ContactEvents, RemovedBodyLeavesNoStalePair) {
   EXPECT_EQ(log.count(ContactKind::CollisionExit, 2), 0);
 }
 
+// A crate on the floor, either side told whether anyone hears its contacts.
+TEST(ContactEvents, PairsOfQuietBodiesThatAreNotDynamicRaiseNothing) {
+  struct Case {
+    const char* name;
+    bool floorReports, crateReports;
+    BodyType crateType;
+    bool crateIsTrigger;
+    bool expectEvents;
+  };
+  const Case cases[] = {
+      {"both quiet", false, false, BodyType::Kinematic, false, false},
+      {"floor heard", true, false, BodyType::Kinematic, false, true},
+      {"crate heard", false, true, BodyType::Kinematic, false, true},
+      {"quiet trigger", false, false, BodyType::Kinematic, true, false},
+      {"heard trigger", false, true, BodyType::Kinematic, true, true},
+      {"a dynamic crate always collides", false, false, BodyType::Dynamic, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const BodyId floor = addFloor(world, 1);
+    BodyDesc d = box({0, 0.5f, 0}, Vec3(0.5f), c.crateType, 2);
+    d.isTrigger = c.crateIsTrigger;
+    const BodyId crate = world.createBody(d);
+    world.setReportsContacts(floor, c.floorReports);
+    world.setReportsContacts(crate, c.crateReports);
+    EXPECT_EQ(world.reportsContacts(crate), c.crateReports);
+    EventLog log;
+    log.stepAndRecord(world, 1.0f);
+    EXPECT_EQ(log.all.size(), c.expectEvents ? 1u : 0u);
+    EXPECT_NEAR(world.position(crate).y, 0.5f, 0.05f) << "a dynamic crate still rests on the floor";
+  }
+}
+
+TEST(ContactEvents, ABodyThatStartsReportingCarriesOnWhatItQuietlyTouched) {
+  PhysicsWorld world;
+  const BodyId floor = addFloor(world, 1);
+  const BodyId crate = world.createBody(box({0, 0.5f, 0}, Vec3(0.5f), BodyType::Kinematic, 2));
+  world.setReportsContacts(floor, false);
+  world.setReportsContacts(crate, false);
+  EventLog log;
+  log.stepAndRecord(world, 0.2f);
+  world.setReportsContacts(crate, true);
+  log.stepAndRecord(world, 0.2f);
+  EXPECT_TRUE(log.all.empty()) << "resting all along: nothing begins";
+
+  world.setPose(crate, {0, 3, 0}, Quat(1, 0, 0, 0));
+  log.stepAndRecord(world, 0.1f);
+  world.setPose(crate, {0, 0.5f, 0}, Quat(1, 0, 0, 0));
+  log.stepAndRecord(world, 0.1f);
+  EXPECT_EQ(log.count(ContactKind::CollisionExit, 2), 1);
+  EXPECT_EQ(log.count(ContactKind::CollisionEnter, 2), 1);
+}
+
 }  // namespace
 }  // namespace engine

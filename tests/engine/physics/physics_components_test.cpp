@@ -376,6 +376,35 @@ TEST_F(PhysicsComponents, RayWhoseMaskLeavesOutTheTerrainsLayerPassesThroughIt) 
   EXPECT_NEAR(past->point.y, -4.5f, 1e-3f);
 }
 
+// Contacts between bodies that are not dynamic are only made when someone hears them.
+TEST_F(PhysicsComponents, ARigPartsContactsAreHeardOnItsRigidBodysEntity) {
+  floor();
+  Entity& animal = rt.createEntity("Animal");
+  animal.addComponent<Rigidbody>().isKinematic = true;
+  auto& recorder = animal.addComponent<Recorder>();
+  Entity& legs = rt.createEntity("Legs", &animal.transform());
+  legs.addComponent<CapsuleCollider>().center = {0, 1, 0};  // stands on the floor
+  frames(10);
+  EXPECT_EQ(recorder.seen, std::vector<std::string>{"collision:Floor"});
+}
+
+TEST_F(PhysicsComponents, AListenerAddedLaterHearsNewContactsNotOldOnes) {
+  floor();
+  Entity& wall = rt.createEntity("Wall");
+  wall.transform().setPosition({3, 1, 0});
+  wall.addComponent<BoxCollider>().size = {1, 2, 1};
+  Entity& animal = rt.createEntity("Animal");
+  animal.addComponent<CapsuleCollider>().center = {0, 1, 0};
+  animal.addComponent<Rigidbody>().isKinematic = true;
+  frames(10);  // resting on the floor, heard by nobody
+  auto& recorder = animal.addComponent<Recorder>();
+  frames(10);
+  EXPECT_TRUE(recorder.seen.empty()) << "it stood on the floor all along";
+  animal.transform().setPosition({2.2f, 0, 0});  // into the wall
+  frames(5);
+  EXPECT_EQ(recorder.seen, std::vector<std::string>{"collision:Wall"});
+}
+
 TEST_F(PhysicsComponents, SceneDataSetsPhysicsFields) {
   const char* scene = R"([
     {"id": 1, "name": "Ground", "layer": 3, "components": [

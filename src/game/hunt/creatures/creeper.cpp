@@ -162,9 +162,10 @@ void creeper::dowander() {
     return engine::physics::raycast(from, engine::normalize(direction), walltreshold, mask)
         .has_value();
   };
+  // The side feelers only matter with a wall ahead, so in the open one ray is cast.
   const bool ahead = feeler(t.forward());
-  const bool right = feeler(t.inverseTransformDirection(t.right()));
-  const bool left = feeler(t.inverseTransformDirection(-t.right()));
+  const bool right = ahead && feeler(t.inverseTransformDirection(t.right()));
+  const bool left = ahead && feeler(t.inverseTransformDirection(-t.right()));
   auto rotationUpdates = [&](bool on) {
     if (nav) nav->updateRotation = on;
   };
