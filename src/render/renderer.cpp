@@ -19,6 +19,11 @@ constexpr std::uint8_t kNoShadow = 4;
 constexpr std::uint8_t kInView = 1;
 constexpr std::uint8_t kInShadow = 2;        // a still caster in the shadow square
 constexpr std::uint8_t kInMovingShadow = 4;  // a moving one
+// The software rasteriser only starts on what was drawn at a flush (or at the end of the
+// frame), and until then its threads sit idle while this thread prepares the next draws.
+// Handing it the work every few draw calls lets the two overlap: on two cores a frame takes
+// about a quarter less (fewer calls per flush cost more in flushes, more overlap less).
+constexpr int kDrawsPerFlush = 8;
 // The vertical field of view (degrees) the models' detail distances are chosen for: the
 // game's view from the hip.
 constexpr float kDetailFieldOfView = 65.0f;
@@ -64,7 +69,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(const RendererOptions& options) {
-  if (!buildLit(litPlain_, "lit", false) || !buildLit(litTextured_, "lit textured", true))
+  if (!buildLit(litPlain_, "lit", "") ||
+      !buildLit(litTwoSided_, "lit two-sided", "#define PER_PIXEL_ALBEDO") ||
+      !buildLit(litTextured_, "lit textured", "#define PER_PIXEL_ALBEDO\n#define TEXTURED"))
     return false;
   if (!depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.init() || !particles_.init()) return false;
@@ -80,11 +87,15 @@ bool Renderer::init(const RendererOptions& options) {
   return true;
 }
 
-bool Renderer::buildLit(LitProgram& program, const char* name, bool textured) {
-  std::string fragment = shaders::kLitFragment;
-  if (textured) fragment.replace(fragment.find("//VARIANT"), 9, "#define TEXTURED");
+bool Renderer::buildLit(LitProgram& program, const char* name, const char* defines) {
+  auto withDefines = [defines](std::string source) {
+    source.replace(source.find("//VARIANT"), 9, defines);
+    return source;
+  };
+  const std::string vertex = withDefines(shaders::kLitVertex);
+  const std::string fragment = withDefines(shaders::kLitFragment);
   Shader& s = program.shader;
-  if (!s.build(name, shaders::kLitVertex, fragment.c_str())) return false;
+  if (!s.build(name, vertex.c_str(), fragment.c_str())) return false;
   program.u = {s.location("uViewProjection"), s.location("uLightViewProjection"),
                s.location("uToSun"),          s.location("uSunColor"),
                s.location("uSkyAmbient"),     s.location("uGroundAmbient"),
@@ -290,6 +301,12 @@ void Renderer::buildRuns(bool cachedShadows, bool movingShadows) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
+void Renderer::drawSubmitted() {
+  if (++drawsSinceFlush_ < kDrawsPerFlush) return;
+  glFlush();
+  drawsSinceFlush_ = 0;
+}
+
 void Renderer::renderShadowRuns(std::uint8_t layer) {
   ++stats_.shadowRenders;
   for (const Run& run : runs_) {
@@ -297,6 +314,7 @@ void Renderer::renderShadowRuns(std::uint8_t layer) {
     run.mesh->bindInstances(instanceBuffer_,
                             static_cast<std::size_t>(run.first) * sizeof(InstanceData));
     run.mesh->drawInstanced(run.count);
+    drawSubmitted();
     ++stats_.drawCalls;
     const auto triangles = static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);
     stats_.triangles += triangles;
@@ -340,7 +358,9 @@ void Renderer::renderOpaque() {
   const Texture* boundTexture = nullptr;
   for (const Run& run : runs_) {
     if (run.shadow) continue;
-    const LitProgram* wanted = run.texture ? &litTextured_ : &litPlain_;
+    const LitProgram* wanted = run.texture                  ? &litTextured_
+                               : (run.flags & kDoubleSided) ? &litTwoSided_
+                                                            : &litPlain_;
     if (wanted != program) {
       useLit(*wanted);
       program = wanted;
@@ -363,6 +383,7 @@ void Renderer::renderOpaque() {
     run.mesh->bindInstances(instanceBuffer_,
                             static_cast<std::size_t>(run.first) * sizeof(InstanceData));
     run.mesh->drawInstanced(run.count);
+    drawSubmitted();
     ++stats_.drawCalls;
     stats_.instances += run.count;
     stats_.triangles += static_cast<std::size_t>(run.mesh->indexCount() / 3 * run.count);

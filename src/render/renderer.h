@@ -107,22 +107,27 @@ class Renderer {
   void renderShadowRuns(std::uint8_t layer);
   void renderShadows(bool cachedShadows, bool movingShadows);
   void renderOpaque();
+  // Counts a draw call and hands the driver what was drawn every kDrawsPerFlush calls.
+  void drawSubmitted();
 
   struct LitUniforms {
     int viewProjection, lightViewProjection, toSun, sunColor, skyAmbient, groundAmbient, fogColor,
         fog, cameraPosition, unlit, shadows, shadowBias, texture, shadowMap, pointCount;
     int pointPosition[Environment::kMaxPointLights], pointColor[Environment::kMaxPointLights];
   };
-  // The lit shader in two builds: plain colour (keeps the early depth test), and textured
-  // with alpha cut-outs.
+  // The lit shader in three builds: plain colour on one side, folded per vertex (see
+  // kLitVertex); plain colour on both sides; and textured with alpha cut-outs (which loses
+  // the early depth test).
   struct LitProgram {
     Shader shader;
     LitUniforms u{};
   };
-  bool buildLit(LitProgram& program, const char* name, bool textured);
+  // `defines` replaces the sources' //VARIANT line.
+  bool buildLit(LitProgram& program, const char* name, const char* defines);
   void useLit(const LitProgram& program);
 
   LitProgram litPlain_;
+  LitProgram litTwoSided_;
   LitProgram litTextured_;
   Shader depth_;
   Sky sky_;
@@ -150,6 +155,7 @@ class Renderer {
   // An order-free sum of what the still casters in the square are (mesh and matrix); the
   // cached layer is drawn again (the next pass) when it differs from the one it was drawn
   // with.
+  int drawsSinceFlush_ = 0;
   std::uint64_t stillCasters_ = 0;
   std::uint64_t cachedCasters_ = 0;
   bool cachedValid_ = false;

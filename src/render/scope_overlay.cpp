@@ -11,8 +11,8 @@ void drawScopeOverlay(UiPainter& p, int width, int height, const ScopeStyle& sty
   float radius = std::min(w, h) * style.radiusFraction;
   engine::Vec2 c(w * 0.5f, h * 0.5f);
   Rect circle{c.x - radius, c.y - radius, radius * 2.0f, radius * 2.0f};
-  // One full-screen quad: black outside, and the tube's inner shadow fading in towards
-  // the rim. Separate ring quads would each cost a full-circle fill.
+  // Black outside, and the tube's inner shadow fading in towards the rim, in one shape
+  // drawn only where it shows (not over the clear middle).
   p.outsideEllipse(circle, style.maskColor, 0.12f);
 
   const engine::Vec4& ink = style.reticleColor;

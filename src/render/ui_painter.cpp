@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "render/shader_sources.h"
 
@@ -195,13 +196,46 @@ void UiPainter::ring(const Rect& r, float thickness, const engine::Vec4& color) 
 
 void UiPainter::outsideEllipse(const Rect& hole, const engine::Vec4& color, float fade) {
   useTexture(nullptr);
+  const glm::u8vec4 col = toBytes(color);
+  if (col.w == 0) return;
   auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-  // Local coordinates are the hole's [-1, 1] frame, extended linearly to the screen corners.
-  engine::Vec2 center = hole.center();
-  float hx = std::max(hole.width * 0.5f, 1.0f), hy = std::max(hole.height * 0.5f, 1.0f);
-  engine::Vec4 local{-center.x / hx, -center.y / hy, (w - center.x) / hx, (h - center.y) / hy};
-  engine::Vec2 c[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  quad(c, {0, 0, 1, 1}, color, local, {kOutside, 0, std::max(fade, softness(hole))});
+  // Local coordinates are the hole's [-1, 1] frame, extended linearly to the screen's edges.
+  const engine::Vec2 center = hole.center();
+  const engine::Vec2 half{std::max(hole.width * 0.5f, 1.0f), std::max(hole.height * 0.5f, 1.0f)};
+  const float soft = std::max(fade, softness(hole));
+  const engine::Vec3 shape{kOutside, 0, soft};
+  auto corner = [&](const engine::Vec2& local) {
+    return UiVertex{center + local * half, {0, 0}, col, local, shape};
+  };
+  auto quadAt = [&](const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& c,
+                    const engine::Vec2& d) {
+    const UiVertex v[4] = {corner(a), corner(b), corner(c), corner(d)};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  };
+  // The software rasteriser shades every pixel a triangle covers, so the mask is drawn only
+  // where it shows: around a polygon inside the fully clear middle (radius 1 - soft), out to
+  // the hole's square, then the bands from the square to the screen's edges. The vertices'
+  // local coordinates come from the same linear map as before, so each pixel is as it was.
+  constexpr int kSides = 32;  // a multiple of 8: the square's corners fall on polygon rays
+  const float inner = std::max(1.0f - soft, 0.0f);
+  auto ray = [](int k) {
+    const float turn = glm::two_pi<float>() * static_cast<float>(k) / kSides;
+    return engine::Vec2(std::cos(turn), std::sin(turn));
+  };
+  auto onSquare = [](const engine::Vec2& r) { return r / std::max(std::abs(r.x), std::abs(r.y)); };
+  for (int i = 0; i < kSides; ++i) {
+    const engine::Vec2 r0 = ray(i), r1 = ray(i + 1);
+    quadAt(r0 * inner, r1 * inner, onSquare(r1), onSquare(r0));
+  }
+  const engine::Vec2 screen0 = -center / half;
+  const engine::Vec2 screen1 = (engine::Vec2(w, h) - center) / half;
+  auto band = [&](float x0, float y0, float x1, float y1) {
+    if (x0 < x1 && y0 < y1) quadAt({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1});
+  };
+  band(screen0.x, screen0.y, screen1.x, -1.0f);  // above the square
+  band(screen0.x, 1.0f, screen1.x, screen1.y);   // below it
+  band(screen0.x, -1.0f, -1.0f, 1.0f);           // left of it
+  band(1.0f, -1.0f, screen1.x, 1.0f);            // right of it
 }
 
 void UiPainter::line(const engine::Vec2& a, const engine::Vec2& b, float thickness,

@@ -96,6 +96,35 @@ TEST_F(OffscreenRenderTest, ScopeOverlayDarkensAllButTheCircle) {
   EXPECT_NEAR(a[1], b[1], 4);
 }
 
+// The mask is drawn around the clear middle, not over it; every pixel must still be the
+// blend of the full shape: clear inside, fading over the rim, solid outside.
+TEST_F(OffscreenRenderTest, ScopeMaskBlendsEveryPixelByItsDistanceFromTheCentre) {
+  const engine::Vec3 ground{0.2f, 0.6f, 0.4f};
+  const engine::Vec4 mask{0.05f, 0.02f, 0.0f, 1.0f};
+  const Rect hole{100, 60, 120, 120};
+  const float fade = 0.25f;
+  renderer_->beginFrame(kWidth, kHeight, ground);
+  ui_->begin(kWidth, kHeight);
+  ui_->outsideEllipse(hole, mask, fade);
+  ui_->end();
+  Image img = grab();
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const engine::Vec2 local = (engine::Vec2(x + 0.5f, y + 0.5f) - hole.center()) / 60.0f;
+      const float r = glm::length(local);
+      const float t = engine::clamp01((r - (1.0f - fade)) / fade);
+      const float alpha = t * t * (3.0f - 2.0f * t);
+      const std::uint8_t* p = img.pixel(x, y);
+      for (int k = 0; k < 3; ++k) {
+        const float want = (ground[k] * (1.0f - alpha) + mask[k] * alpha) * 255.0f;
+        if (std::abs(static_cast<float>(p[k]) - want) > 2.5f) ++wrong;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(OffscreenRenderTest, OneSidedSurfacesShowOnlyTheirFront) {
   // Guards the winding convention: the ground plane faces up, so it is culled from below.
   const Model* plane = library_->get({"plane", "", 0});
