@@ -17,8 +17,10 @@ def pixel(x, y):
     if tick or dot:
         return (255, 255, 255, 230)
     # A soft dark rim keeps the mark readable on snow and sky.
-    rim = (dx < 2.5 and 7 < dy < 25) or (dy < 2.5 and 7 < dx < 25) or dx * dx + dy * dy < 9
-    return (0, 0, 0, 110) if rim else (0, 0, 0, 0)
+    # The mark is drawn at 48 px, three quarters of its size, so the rim is wide enough
+    # to keep a whole screen pixel round each tick.
+    rim = (dx < 3.5 and 6 < dy < 26) or (dy < 3.5 and 6 < dx < 26) or dx * dx + dy * dy < 14
+    return (0, 0, 0, 170) if rim else (0, 0, 0, 0)
 
 
 def hit_pixel(x, y):
