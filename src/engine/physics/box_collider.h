@@ -6,10 +6,10 @@ namespace engine {
 
 class BoxCollider final : public Collider {
  public:
+  BoxCollider() : Collider(ShapeKind::Box) {}
   Vec3 size{1.0f};  // metres
 
   bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const override;
-  std::uint64_t shapeKey() const override;
   static void describe(Describe<BoxCollider>& d);
 };
 

@@ -7,11 +7,11 @@ namespace engine {
 
 class CapsuleCollider final : public Collider {
  public:
+  CapsuleCollider() : Collider(ShapeKind::Capsule) {}
   float radius = 0.5f;  // metres
   float height = 2.0f;  // metres
 
   bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const override;
-  std::uint64_t shapeKey() const override;
   static void describe(Describe<CapsuleCollider>& d);
 };
 

@@ -37,11 +37,4 @@ bool CharacterBody::buildShape(const Vec3& scale, ShapeDesc& out, std::string&) 
   return true;
 }
 
-// The world builds the capsule itself (PhysicsService::syncCharacter); the key covers the
-// limits too, so any change of them reaches the world before the next step.
-std::uint64_t CharacterBody::shapeKey() const {
-  std::uint64_t key = mixKey(mixKey(mixKey(7, radius), height), center);
-  return mixKey(mixKey(key, stepOffset), slopeLimit);
-}
-
 }  // namespace engine

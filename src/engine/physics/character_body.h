@@ -10,6 +10,7 @@ namespace engine {
 
 class CharacterBody final : public Collider {
  public:
+  CharacterBody() : Collider(ShapeKind::Character) {}
   float radius = 0.5f;       // metres
   float height = 2.0f;       // metres, end to end
   float stepOffset = 0.3f;   // metres
@@ -23,7 +24,6 @@ class CharacterBody final : public Collider {
   std::uint32_t collisionFlags() const { return flags_; }
 
   bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const override;
-  std::uint64_t shapeKey() const override;
   static void describe(Describe<CharacterBody>& d);
 
  private:

@@ -31,10 +31,9 @@ void Collider::onDisable() {
 }
 
 std::uint64_t Collider::mixKey(std::uint64_t key, float value) {
-  // A per-frame change check, not a content hash: never stored, never compared across runs,
-  // and computed for every collider every frame, where one multiply-xor step (FNV-1a's) per
-  // value costs a third of what a call of the content hash (engine/core/content_hash.h)
-  // does — measured on a bird level's frame. Any change of a value changes the key.
+  // A per-step change check, not a content hash: never stored, never compared across
+  // runs, and computed every step for each mesh and terrain collider, where one
+  // multiply-xor step (FNV-1a's) per value is enough. Any change of a value changes the key.
   key ^= std::bit_cast<std::uint32_t>(value);
   return key * 1099511628211ull;
 }
@@ -54,10 +53,6 @@ bool BoxCollider::buildShape(const Vec3& scale, ShapeDesc& out, std::string&) co
   return true;
 }
 
-std::uint64_t BoxCollider::shapeKey() const {
-  return mixKey(mixKey(1, size), center);
-}
-
 // ---------------------------------------------------------------- sphere
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
@@ -67,10 +62,6 @@ void SphereCollider::describe(Describe<SphereCollider>& d) {
 bool SphereCollider::buildShape(const Vec3& scale, ShapeDesc& out, std::string&) const {
   out = SphereShape{std::fabs(radius) * std::max({scale.x, scale.y, scale.z})};
   return true;
-}
-
-std::uint64_t SphereCollider::shapeKey() const {
-  return mixKey(mixKey(2, radius), center);
 }
 
 // ---------------------------------------------------------------- capsule
@@ -84,10 +75,6 @@ void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
 bool CapsuleCollider::buildShape(const Vec3& scale, ShapeDesc& out, std::string&) const {
   out = CapsuleShape{std::fabs(radius) * std::max(scale.x, scale.z), std::fabs(height) * scale.y};
   return true;
-}
-
-std::uint64_t CapsuleCollider::shapeKey() const {
-  return mixKey(mixKey(mixKey(3, radius), height), center);
 }
 
 // ---------------------------------------------------------------- mesh

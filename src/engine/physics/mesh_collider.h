@@ -10,6 +10,7 @@ namespace engine {
 
 class MeshCollider final : public Collider {
  public:
+  MeshCollider() : Collider(ShapeKind::Keyed) {}
   std::vector<Vec3> vertices;  // metres, entity space
   std::vector<int> indices;    // three per triangle
 

@@ -1,14 +1,18 @@
 #include "engine/physics/physics_service.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_body.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace engine {
 namespace {
@@ -79,6 +83,10 @@ bool heard(const Collider& c) {
   return any;
 }
 
+std::uint32_t bitsOf(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
+
 Collision collisionWith(Collider& other, const ContactEvent& e, float sign) {
   Collision c;
   c.collider = &other;
@@ -101,6 +109,46 @@ Collider* PhysicsService::colliderOf(std::uint64_t user) const {
 }
 
 // ---------------------------------------------------------------- bodies
+
+// Read every step for every collider, so the primitives are read field by field, bit for
+// bit (a change from 0 to -0 or to NaN counts), and only meshes and terrain are asked.
+Collider::ShapeBits PhysicsService::shapeBitsOf(const Collider& c) {
+  Collider::ShapeBits bits{bitsOf(c.center.x), bitsOf(c.center.y), bitsOf(c.center.z)};
+  switch (c.shapeKind_) {
+    case Collider::ShapeKind::Box: {
+      const Vec3& size = static_cast<const BoxCollider&>(c).size;
+      bits[3] = bitsOf(size.x);
+      bits[4] = bitsOf(size.y);
+      bits[5] = bitsOf(size.z);
+      break;
+    }
+    case Collider::ShapeKind::Sphere:
+      bits[3] = bitsOf(static_cast<const SphereCollider&>(c).radius);
+      break;
+    case Collider::ShapeKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      bits[3] = bitsOf(capsule.radius);
+      bits[4] = bitsOf(capsule.height);
+      break;
+    }
+    case Collider::ShapeKind::Character: {
+      // The limits count too, so a change of them reaches the world before the next step.
+      const auto& ch = static_cast<const CharacterBody&>(c);
+      bits[3] = bitsOf(ch.radius);
+      bits[4] = bitsOf(ch.height);
+      bits[5] = bitsOf(ch.stepOffset);
+      bits[6] = bitsOf(ch.slopeLimit);
+      break;
+    }
+    case Collider::ShapeKind::Keyed: {
+      const std::uint64_t key = c.shapeKey();
+      bits[3] = static_cast<std::uint32_t>(key);
+      bits[4] = static_cast<std::uint32_t>(key >> 32);
+      break;
+    }
+  }
+  return bits;
+}
 
 void PhysicsService::removeBody(Collider& c) {
   if (c.role_ == Collider::Role::Primary) {
@@ -131,7 +179,7 @@ void PhysicsService::rebuild(Collider& c) {
   const Vec3 scale = absoluteScale(t);
   c.role_ = role;
   c.rigidbody_ = rb;
-  c.appliedKey_ = c.shapeKey();
+  c.appliedShape_ = shapeBitsOf(c);
   c.appliedScale_ = scale;
   c.appliedLayer_ = e.layer();
   c.appliedTrigger_ = c.isTrigger;
@@ -282,13 +330,39 @@ void PhysicsService::rigidbodyDisabled(Rigidbody& rb) {
 
 // ---------------------------------------------------------------- per step
 
+// The per-step check of shapeBitsOf(c) against what was applied, without building it:
+// this runs for every collider every step.
+inline bool PhysicsService::shapeChanged(const Collider& c) {
+  const Collider::ShapeBits& applied = c.appliedShape_;
+  const auto differs = [&](std::size_t word, float value) { return bitsOf(value) != applied[word]; };
+  if (std::memcmp(&c.center, applied.data(), sizeof(Vec3)) != 0) return true;
+  switch (c.shapeKind_) {
+    case Collider::ShapeKind::Box:
+      return std::memcmp(&static_cast<const BoxCollider&>(c).size, &applied[3], sizeof(Vec3)) != 0;
+    case Collider::ShapeKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      return differs(3, capsule.radius) || differs(4, capsule.height);
+    }
+    case Collider::ShapeKind::Sphere:
+      return differs(3, static_cast<const SphereCollider&>(c).radius);
+    case Collider::ShapeKind::Character:
+    case Collider::ShapeKind::Keyed:
+      break;
+  }
+  return shapeBitsDiffer(c);
+}
+
+bool PhysicsService::shapeBitsDiffer(const Collider& c) {
+  return shapeBitsOf(c) != c.appliedShape_;
+}
+
 void PhysicsService::syncCollider(Collider& c) {
   if (c.role_ == Collider::Role::None) return;
   Entity& e = c.entity();
   const Transform& t = e.transform();
   const Vec3 scale = absoluteScale(t);
-  const std::uint64_t key = c.shapeKey();
-  const bool reshaped = key != c.appliedKey_ || scale != c.appliedScale_;
+  const Collider::ShapeBits values = shapeBitsOf(c);
+  const bool reshaped = values != c.appliedShape_ || scale != c.appliedScale_;
   if (!c.body_) {
     if (reshaped) rebuild(c);  // a shape that failed to build may be fixed now
     return;
@@ -298,8 +372,12 @@ void PhysicsService::syncCollider(Collider& c) {
     c.appliedLayer_ = e.layer();
   }
   if (c.role_ == Collider::Role::Character) {
-    syncCharacter(static_cast<CharacterBody&>(c));
-    c.appliedKey_ = key;
+    // A character's own move syncs it before it moves and records where it ended, so a
+    // character that only moved itself has nothing to send.
+    auto& ch = static_cast<CharacterBody&>(c);
+    if (reshaped || t.position() != ch.syncedPosition_) syncCharacter(ch);
+    c.appliedShape_ = values;
+    c.appliedScale_ = scale;
     c.appliedTrigger_ = c.isTrigger;  // a character's capsule is never a trigger
     return;
   }
@@ -315,7 +393,7 @@ void PhysicsService::syncCollider(Collider& c) {
     } else {
       logError("physics: {} keeps its old shape: {}", c.describeSelf(), error);
     }
-    c.appliedKey_ = key;
+    c.appliedShape_ = values;
     c.appliedScale_ = scale;
   }
   // A rigid body's own collider moves with the body (syncRigidbody).
@@ -425,7 +503,7 @@ void PhysicsService::syncColliders() {
   // Shape values and trigger flags are plain fields that game code sets directly, so they
   // are compared; that reads each collider, never its entity or transform.
   for (Collider* c : colliders_) {
-    if (c->isTrigger != c->appliedTrigger_ || c->shapeKey() != c->appliedKey_) markDirty(*c);
+    if (c->isTrigger != c->appliedTrigger_ || shapeChanged(*c)) markDirty(*c);
   }
   syncMoved();
 }

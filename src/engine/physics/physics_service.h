@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 
 class CharacterBody;
-class Collider;
 class Component;
 class Entity;
 class Rigidbody;
@@ -46,6 +46,10 @@ class PhysicsService final : public Service {
   std::uint32_t moveCharacter(CharacterBody& character, const Vec3& delta);
 
  private:
+  static Collider::ShapeBits shapeBitsOf(const Collider& collider);
+  static bool shapeChanged(const Collider& collider);
+  // Out of line, so the per-step check inlined into its loop needs no stack frame.
+  [[gnu::noinline]] static bool shapeBitsDiffer(const Collider& collider);
   void rebuild(Collider& collider);
   void removeBody(Collider& collider);
   void forgetCollider(Collider& collider);

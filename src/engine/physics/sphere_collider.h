@@ -6,10 +6,10 @@ namespace engine {
 
 class SphereCollider final : public Collider {
  public:
+  SphereCollider() : Collider(ShapeKind::Sphere) {}
   float radius = 0.5f;  // metres
 
   bool buildShape(const Vec3& scale, ShapeDesc& out, std::string& error) const override;
-  std::uint64_t shapeKey() const override;
   static void describe(Describe<SphereCollider>& d);
 };
 

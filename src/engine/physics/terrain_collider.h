@@ -14,6 +14,7 @@ enum class TerrainGenerator { Flat, Hills };
 
 class TerrainCollider final : public Collider {
  public:
+  TerrainCollider() : Collider(ShapeKind::Keyed) {}
   Vec3 size{100.0f, 0.0f, 100.0f};  // x and z extents in metres; y unused
   int resolution = 65;              // samples per side, at least 2
   std::vector<float> heights;       // resolution² metres, row by row along z; empty: generate

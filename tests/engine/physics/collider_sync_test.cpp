@@ -10,6 +10,9 @@
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -147,6 +150,66 @@ TEST(ColliderSync, RemovedAndRelayeredCollidersLeaveTheWorld) {
     s.frames(2);
     EXPECT_FALSE(physics::raycast({5, 0, -10}, {0, 0, 1}, 20.0f));
   }
+}
+
+// Each primitive's own fields are compared directly every step, one kind at a time: a
+// field left out of its kind's comparison keeps the old shape. Each case grows one field
+// of a collider standing at the origin so that a ray along +z through x = 2 meets it.
+TEST(ColliderSync, EveryPrimitiveFieldChangeReachesTheWorld) {
+  struct Grow {
+    std::string name;
+    std::function<Collider&(Entity&)> add;  // a collider the ray misses
+    std::function<void(Collider&)> grow;    // ... and meets afterwards
+  };
+  const Grow cases[] = {
+      {"a sphere's radius", [](Entity& e) -> Collider& { return e.addComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 3; }},
+      {"a capsule's radius",
+       [](Entity& e) -> Collider& { return e.addComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 3; }},
+      {"a capsule's height, lying along x",
+       [](Entity& e) -> Collider& {
+         e.transform().setRotation(angleAxis(90, Vec3(0, 0, 1)));
+         return e.addComponent<CapsuleCollider>();
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 6; }},
+      {"a box's size", [](Entity& e) -> Collider& { return e.addComponent<BoxCollider>(); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size = {5, 1, 1}; }},
+      {"a sphere's centre",
+       [](Entity& e) -> Collider& { return e.addComponent<SphereCollider>(); },
+       [](Collider& c) { c.center = {2, 0, 0}; }},
+  };
+  for (const Grow& grow : cases) {
+    SCOPED_TRACE(grow.name);
+    Runtime rt;
+    registerPhysicsTypes();
+    Entity& e = rt.createEntity("Shape");
+    Collider& collider = grow.add(e);
+    const auto hits = [] { return physics::raycast({2, 0, -10}, {0, 0, 1}, 20.0f).has_value(); };
+    for (int i = 0; i < 3; ++i) rt.step(kFrame);
+    ASSERT_FALSE(hits());
+    grow.grow(collider);
+    rt.step(kFrame);
+    EXPECT_TRUE(hits());
+  }
+}
+
+// A character's own moves sync it; a script that puts it somewhere must still move its
+// body by the next frame.
+TEST(ColliderSync, ACharacterPutSomewhereByAScriptIsFoundThere) {
+  Runtime rt;
+  registerPhysicsTypes();
+  Entity& walker = rt.createEntity("Walker");
+  walker.addComponent<CharacterBody>().center = {0, 1, 0};
+  for (int i = 0; i < 3; ++i) {
+    walker.getComponent<CharacterBody>()->move({0.01f, 0, 0});
+    rt.step(kFrame);
+  }
+  walker.transform().setPosition({5, 0, 0});
+  rt.step(kFrame);
+  const auto hit = physics::raycast({5, 1, -10}, {0, 0, 1}, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->entity, &walker);
 }
 
 }  // namespace
