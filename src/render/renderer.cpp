@@ -22,8 +22,10 @@ constexpr std::uint8_t kInMovingShadow = 4;  // a moving one
 // The software rasteriser only starts on what was drawn at a flush (or at the end of the
 // frame), and until then its threads sit idle while this thread prepares the next draws.
 // Handing it the work every few draw calls lets the two overlap: on two cores a frame takes
-// about a quarter less (fewer calls per flush cost more in flushes, more overlap less).
-constexpr int kDrawsPerFlush = 8;
+// about a quarter less. Each flush also costs the rasteriser a scene of its own to set up,
+// which with many threads outweighs the overlap: every 8 draws was a fifth slower than no
+// flush on 15 threads, every 32 keeps the gain on two cores and costs nothing on 15.
+constexpr int kDrawsPerFlush = 32;
 // The vertical field of view (degrees) the models' detail distances are chosen for: the
 // game's view from the hip.
 constexpr float kDetailFieldOfView = 65.0f;
